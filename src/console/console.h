@@ -1,0 +1,43 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace tavlik::console {
+
+// The game's screen and keyboard. The screen model is the same everywhere; what differs is
+// where keys come from and how the model is shown (a terminal, or nothing in tests).
+class Console {
+public:
+    explicit Console(int startWidth = 80) : screen_(startWidth) {}
+    virtual ~Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void clearScreen() { screen_.clearScreen(); }
+    void setTextWidth(int columns) { screen_.setTextWidth(columns); }
+    void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+    void setColour(int foreground, int background) { screen_.setColour(foreground, background); }
+    void printText(std::string_view text, bool endLine = false) { screen_.printText(text, endLine); }
+    void printField(int value, std::string_view format) { screen_.printField(value, format); }
+
+    // Never waits: "" when no key is waiting, else the oldest keystroke (one character, or
+    // code 0 and a PC scan code for an extended key).
+    virtual std::string pollKey() = 0;
+    // Brings the display up to date with the model (at most once per display refresh).
+    virtual void present() = 0;
+    // Sleeps until a keystroke may be waiting or `limit` has passed. Does not present.
+    virtual void waitForInput(std::chrono::microseconds limit) = 0;
+    // Puts the user's terminal back as it was found. Safe to call more than once.
+    virtual void restoreConsole() = 0;
+
+    const Screen& screen() const { return screen_; }
+    Screen& screen() { return screen_; }
+
+private:
+    Screen screen_;
+};
+
+}  // namespace tavlik::console

@@ -1,0 +1,18 @@
+#include "console/scripted_console.h"
+
+namespace tavlik::console {
+
+std::string ScriptedConsole::pollKey() {
+    ++polls_;
+    for (auto due = scheduled_.begin(); due != scheduled_.end() && due->first <= polls_;) {
+        waiting_.push_back(std::move(due->second));
+        due = scheduled_.erase(due);
+    }
+    if (observer_) observer_(polls_);
+    if (waiting_.empty()) return {};
+    std::string key = std::move(waiting_.front());
+    waiting_.pop_front();
+    return key;
+}
+
+}  // namespace tavlik::console

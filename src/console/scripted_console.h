@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "console/console.h"
+
+namespace tavlik::console {
+
+// A console without a terminal: keys come from a script, by poll number, and nothing is
+// shown. Used by the tests and the headless runner.
+class ScriptedConsole final : public Console {
+public:
+    // Called before each poll with its 1-based number, e.g. to print the screen there.
+    using PollObserver = std::function<void(std::uint64_t pollNumber)>;
+
+    explicit ScriptedConsole(int startWidth = 80) : Console(startWidth) {}
+
+    // Makes `key` waiting from poll `pollNumber` on (keys typed "between polls").
+    void typeAt(std::uint64_t pollNumber, std::string key) { scheduled_.emplace(pollNumber, std::move(key)); }
+    // Makes `key` waiting now.
+    void type(std::string key) { waiting_.push_back(std::move(key)); }
+    void setPollObserver(PollObserver observer) { observer_ = std::move(observer); }
+
+    std::string pollKey() override;
+    void present() override { ++presents_; }
+    void waitForInput(std::chrono::microseconds) override {}
+    void restoreConsole() override { restored_ = true; }
+
+    std::uint64_t polls() const { return polls_; }
+    std::uint64_t presents() const { return presents_; }
+    bool restored() const { return restored_; }
+    std::size_t keysWaiting() const { return waiting_.size(); }
+    std::uint64_t lastScheduledPoll() const { return scheduled_.empty() ? 0 : scheduled_.rbegin()->first; }
+
+private:
+    std::multimap<std::uint64_t, std::string> scheduled_;
+    std::deque<std::string> waiting_;
+    PollObserver observer_;
+    std::uint64_t polls_ = 0;
+    std::uint64_t presents_ = 0;
+    bool restored_ = false;
+};
+
+}  // namespace tavlik::console

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "console/console.h"
+#include "game/game_state.h"
+#include "mazes/maze_catalogue.h"
+#include "sound/tone_device.h"
+#include "support/clock.h"
+#include "support/random_source.h"
+#include "support/time_of_day.h"
+
+namespace tavlik::game {
+
+// What the game uses of the world outside its state. Real ones on a terminal, test ones in
+// tests and headless runs.
+struct Services {
+    console::Console& console;
+    sound::ToneDevice& tones;
+    support::Clock& clock;
+    support::TimeOfDay& timeOfDay;
+    mazes::MazeCatalogue& catalogue;
+    support::RandomSource& random;
+    std::string rawCommandLine;  // the text after the program's name, as the platform gives it
+};
+
+// The one context every phase handler takes.
+struct Game {
+    GameState state;
+    Phase phase = Phase::StartUp;
+    Services& io;
+
+    explicit Game(Services& services) : io(services) {}
+};
+
+using PhaseHandler = void (*)(Game&);
+
+// Runs phase handlers from StartUp until Exit. A fatal error stops the sound and shows its
+// report. Returns the program's exit status.
+int runGame(Services& services);
+
+// The handlers, one per phase.
+void startUp(Game& game);
+void showHelp(Game& game);
+void setUpLevel(Game& game);
+void runFrameLoop(Game& game);
+void clearStage(Game& game);
+void showGameOver(Game& game);
+void askPlayAgain(Game& game);
+
+}  // namespace tavlik::game

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tavlik::game {
+
+// Flags are 16-bit integers holding 0 or -1, as the game's integer arithmetic expects.
+inline constexpr std::int16_t kFalse = 0;
+inline constexpr std::int16_t kTrue = -1;
+
+// Code page 437 glyphs.
+inline constexpr char kWallGlyph = static_cast<char>(178);
+inline constexpr char kEmptyGlyph = ' ';
+inline constexpr char kEscape = 27;
+
+// 16 x 16 cells addressed (row, column), 0..15. A cell holds one glyph or the empty text;
+// only rows and columns 1..13 are ever written, so the border reads as empty.
+struct Board {
+    std::array<std::array<std::string, 16>, 16> cells{};
+
+    std::string& at(int row, int column) { return cells[row][column]; }
+    const std::string& at(int row, int column) const { return cells[row][column]; }
+};
+
+struct Chaser {
+    std::int16_t row = 0;
+    std::int16_t col = 0;
+    std::string glyph;
+    std::int16_t heading = 0;  // 0..3
+};
+
+enum class Phase { StartUp, Help, LevelSetup, Playing, StageClear, GameOver, PlayAgain, Exit };
+
+const char* phaseName(Phase phase);
+
+// All of the game's data, in one record.
+struct GameState {
+    std::int16_t textColour = 0;
+    std::int16_t wallColour = 0;
+    std::int16_t playerColour = 0;
+    std::int16_t introPlayed = kFalse;
+    std::int16_t chaserColour = 0;
+    std::int16_t dotColour = 0;
+    std::int16_t promptColour = 0;
+    std::int16_t rolledOver = kFalse;
+    std::int32_t delayCount = 0;
+    std::string numberFormat = std::string(4, '\0');
+    std::string commandLine;
+    std::int16_t score = 0;
+    std::int16_t dotsTotal = 0;
+    std::int16_t dotGlyph = 0;
+    Board board;
+    std::string mazeName;
+    std::array<Chaser, 5> chasers{};  // indices 1..4; index 0 unused
+    std::int16_t force = 0;
+    std::int16_t playerRow = 0;
+    std::int16_t playerCol = 0;
+    std::string playerGlyph;
+    std::string keyRead;
+    std::string keyHeld;
+    std::int16_t dotsEaten = 0;
+    std::string playAnswer;
+};
+
+// Every field back to its value at program start, every Board cell empty.
+void clearAll(GameState& state);
+
+// Board cell (r, c) is shown at screen row r + 5, column c + 13.
+inline int screenRow(int boardRow) { return boardRow + 5; }
+inline int screenColumn(int boardColumn) { return boardColumn + 13; }
+
+}  // namespace tavlik::game

@@ -1,0 +1,2 @@
+// Program entry: being wired up.
+int main() { return 0; }

@@ -1,0 +1,9 @@
+#include "support/simulated_clock.h"
+
+namespace tavlik::support {
+
+void SimulatedClock::pause(std::int32_t steps) {
+    if (steps > 0) time_.advanceBy(std::int64_t{steps} * 1000);
+}
+
+}  // namespace tavlik::support

@@ -1,0 +1,21 @@
+#pragma once
+#include "support/clock.h"
+#include "support/simulated_time.h"
+
+namespace tavlik::support {
+
+// Pauses and waits advance simulated time instead of sleeping.
+class SimulatedClock final : public Clock {
+public:
+    static constexpr std::int64_t kRefreshNanos = 1'000'000'000 / 60;
+
+    explicit SimulatedClock(SimulatedTime& time) : time_(time) {}
+    void pause(std::int32_t steps) override;
+    void waitForKey() override { time_.advanceBy(kRefreshNanos); }
+    void holdRefresh() override { time_.advanceBy(kRefreshNanos); }
+
+private:
+    SimulatedTime& time_;
+};
+
+}  // namespace tavlik::support

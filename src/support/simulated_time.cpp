@@ -1,0 +1,11 @@
+#include "support/simulated_time.h"
+
+namespace tavlik::support {
+
+void SimulatedTime::advanceTo(std::int64_t nanos) {
+    if (nanos <= now_) return;
+    now_ = nanos;
+    for (auto& observer : observers_) observer(now_);
+}
+
+}  // namespace tavlik::support

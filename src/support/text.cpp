@@ -1,0 +1,16 @@
+#include "support/text.h"
+
+namespace tavlik::support {
+
+std::size_t findText(std::string_view text, std::string_view pattern) {
+    if (text.empty()) return 0;
+    const auto at = text.find(pattern);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string substring(std::string_view text, std::size_t start, std::size_t count) {
+    if (start < 1 || start > text.size()) return {};
+    return std::string(text.substr(start - 1, count));
+}
+
+}  // namespace tavlik::support

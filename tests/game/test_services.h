@@ -1,0 +1,55 @@
+#pragma once
+// Test services for running game phases on their own: a scripted console, a tone device
+// that records what it is asked, simulated time and a fixed time of day.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "game/game.h"
+#include "mazes/maze_catalogue.h"
+#include "sound/tone_device.h"
+#include "support/random_source.h"
+#include "support/simulated_clock.h"
+#include "support/time_of_day.h"
+
+namespace tavlik::testing {
+
+// Records every request in order: "tone F D" or "music TEXT", "reset", "stop".
+class RecordingTones final : public sound::ToneDevice {
+public:
+    void playTone(std::int16_t frequency, float duration) override {
+        calls.push_back("tone " + std::to_string(frequency) + " " + std::to_string(duration));
+    }
+    void playMusic(std::string_view text) override { calls.push_back("music " + std::string(text)); }
+    void resetSound() override { calls.push_back("reset"); }
+    void stopSound() override { calls.push_back("stop"); }
+
+    std::vector<std::string> calls;
+};
+
+class FixedTimeOfDay final : public support::TimeOfDay {
+public:
+    explicit FixedTimeOfDay(float seconds) : seconds_(seconds) {}
+    float secondsSinceMidnight() override { return seconds_; }
+
+private:
+    float seconds_;
+};
+
+struct TestServices {
+    explicit TestServices(std::string commandLine = "", float timeOfDay = 43200.0f)
+        : timeOfDay(timeOfDay), clock(time),
+          services{console, tones, clock, this->timeOfDay, catalogue, random, std::move(commandLine)} {}
+
+    console::ScriptedConsole console;
+    RecordingTones tones;
+    support::SimulatedTime time;
+    FixedTimeOfDay timeOfDay;
+    support::SimulatedClock clock;
+    mazes::MazeCatalogue catalogue;
+    support::RandomSource random;
+    game::Services services;
+};
+
+}  // namespace tavlik::testing
