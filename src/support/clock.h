@@ -9,7 +9,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // The frame pause: `steps` pause steps of 1 microsecond each; below 1, no pause.
-    virtual void pause(std::int32_t steps) = 0;
+    virtual void pause(std::int64_t steps) = 0;
     // A poll found no key and the game will poll again: wait, without spinning, until a
     // key may be waiting.
     virtual void waitForKey() = 0;

@@ -2,8 +2,8 @@
 
 namespace tavlik::support {
 
-void SimulatedClock::pause(std::int32_t steps) {
-    if (steps > 0) time_.advanceBy(std::int64_t{steps} * 1000);
+void SimulatedClock::pause(std::int64_t steps) {
+    if (steps > 0) time_.advanceBy(steps * 1000);
 }
 
 }  // namespace tavlik::support

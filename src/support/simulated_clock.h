@@ -10,7 +10,7 @@ public:
     static constexpr std::int64_t kRefreshNanos = 1'000'000'000 / 60;
 
     explicit SimulatedClock(SimulatedTime& time) : time_(time) {}
-    void pause(std::int32_t steps) override;
+    void pause(std::int64_t steps) override;
     void waitForKey() override { time_.advanceBy(kRefreshNanos); }
     void holdRefresh() override { time_.advanceBy(kRefreshNanos); }
 
