@@ -185,12 +185,16 @@ void Presenter::paintBlack(std::string& out) {
 }
 
 void Presenter::showNotice(std::string& out, int width) {
-    std::string notice = "Please make the window at least " + std::to_string(width) + " x 25";
-    notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(size_.columns, 1))));
+    const std::string lines[] = {"This window is too small.",
+                                 "Please make it at least " + std::to_string(width) + " x 25."};
+    const int firstRow = std::max(1, size_.rows / 2);
     setAttribute(0x07, pen_, out);
-    appendCursorPosition(out, std::max(1, (size_.rows + 1) / 2),
-                         1 + (size_.columns - static_cast<int>(notice.size())) / 2);
-    out += notice;
+    for (int line = 0; line < 2 && firstRow + line <= size_.rows; ++line) {
+        std::string text = lines[line];
+        text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size_.columns, 1))));
+        appendCursorPosition(out, firstRow + line, 1 + (size_.columns - static_cast<int>(text.size())) / 2);
+        out += text;
+    }
     pen_.row = 0;
 }
 

@@ -138,7 +138,7 @@ TEST(PresenterWindow, TooSmallShowsNoticeThenRedrawsEverythingWhenLarger) {
     FakeTerminal terminal;
     Presenter presenter(terminal);
     EXPECT_FALSE(presenter.present(screen, {20, 39}));
-    EXPECT_TRUE(contains(terminal.last(), "at least 40 x 25"));
+    EXPECT_TRUE(contains(terminal.last(), "at least 40 x 25."));
     EXPECT_FALSE(contains(terminal.last(), "Hi"));
     const auto writes = terminal.writes.size();
     EXPECT_FALSE(presenter.present(screen, {20, 39}));
