@@ -96,12 +96,6 @@ void moveInText(int row, int column, TerminalPen& pen, std::string& out) {
 
 }  // namespace
 
-Presenter::Cells Presenter::blankCells() {
-    Cells cells;
-    for (auto& row : cells) row.fill(Cell{});
-    return cells;
-}
-
 void Presenter::forgetCells(Cell as) {
     for (auto& row : drawn_) row.fill(as);
 }

@@ -82,14 +82,12 @@ private:
     Surface surface_ = Surface::StartUpText;
     TerminalSize size_{};
     Pen pen_{};
-    Cells drawn_ = blankCells();
+    Cells drawn_{};  // what the terminal shows, as cells of the screen
     unsigned clearsSeen_ = 0;
     unsigned generationSeen_ = 0;
     bool repaint_ = false;
     bool reenterAlternate_ = false;
     bool noticeShown_ = false;
-
-    static Cells blankCells();
 };
 
 }  // namespace tavlik::console
