@@ -20,10 +20,14 @@ void NoteQueue::start() {
 
 bool NoteQueue::tick() {
     if (!running_) return false;
-    if (ticksLeft_ > 0 && --ticksLeft_ > 0) return false;
+    if (ticksLeft_ > 0 && --ticksLeft_ > 0) {
+        noteForeground();
+        return false;
+    }
     if (count_ == 0) {
         running_ = false;
         tone_ = 0;
+        noteForeground();
         return true;
     }
     const QueueEntry& entry = ring_[static_cast<std::size_t>(head_)];
@@ -32,6 +36,7 @@ bool NoteQueue::tick() {
     if (entry.kind == EntryKind::Sounding) --soundingWaiting_;
     tone_ = entry.frequency;
     ticksLeft_ = entry.ticks;
+    noteForeground();
     return true;
 }
 
@@ -42,6 +47,7 @@ bool NoteQueue::advance(std::uint64_t count) {
             const auto skip = std::min<std::uint64_t>(count, ticksLeft_ - 1u);
             ticksLeft_ = static_cast<std::uint16_t>(ticksLeft_ - skip);
             count -= skip;
+            noteForeground();
             continue;
         }
         changed = tick() || changed;
@@ -68,6 +74,7 @@ void NoteQueue::silence() {
     ticksLeft_ = 0;
     tone_ = 0;
     running_ = false;
+    foregroundReached_ = true;
 }
 
 }  // namespace tavlik::sound

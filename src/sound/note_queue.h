@@ -40,6 +40,10 @@ public:
     bool foregroundHolds() const { return soundingWaiting_ <= 1 && ticksLeft_ <= 1; }
     // Ticks until foregroundHolds() can next become true by the player's work alone.
     std::uint32_t ticksToForegroundCheck() const;
+    // A latch for a request waiting on the foreground condition while ticks run in batches:
+    // watchForeground() arms it, and it is set by any tick at which the condition held.
+    void watchForeground() { foregroundReached_ = foregroundHolds(); }
+    bool foregroundReached() const { return foregroundReached_; }
 
 private:
     std::array<QueueEntry, kCapacity> ring_{};
@@ -50,6 +54,9 @@ private:
     std::uint16_t tone_ = 0;
     bool running_ = false;
     std::uint64_t starts_ = 0;
+    bool foregroundReached_ = false;
+
+    void noteForeground() { foregroundReached_ = foregroundReached_ || foregroundHolds(); }
 };
 
 }  // namespace tavlik::sound
