@@ -170,6 +170,17 @@ TEST_F(GameScreen, RestoreLeavesAlternateScreenAndShowsCursor) {
     EXPECT_EQ(presenter.restoreSequence(screen), "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h");
 }
 
+TEST(PresenterStartUpText, LevelSetupGoesStraightToAlternateScreenLeavingNormalScreenAlone) {
+    Screen screen;
+    FakeTerminal terminal;
+    Presenter presenter(terminal);
+    screen.clearScreen();
+    screen.setTextWidth(40);
+    presenter.present(screen, kStandard);
+    EXPECT_EQ(terminal.last().rfind("\x1b[?1049h", 0), 0u) << "no scrolling of the shell's screen first";
+    EXPECT_TRUE(presenter.onAlternateScreen());
+}
+
 TEST(PresenterStartUpText, FatalReportComesOutBelowTheCommandLine) {
     Screen screen;
     FakeTerminal terminal;
