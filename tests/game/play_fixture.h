@@ -12,11 +12,7 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-// The test services' constructor parameter shares a member's name.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "game/test_services.h"
-#pragma GCC diagnostic pop
 
 namespace tavlik::testing {
 
