@@ -78,9 +78,8 @@ void drawPlayer(Game& game) {
 
 }  // namespace
 
-void busyPause(Game& game, std::int64_t steps) {
-    if (steps >= 1) game.io.clock.pause(steps);
-}
+// Even an empty pause goes to the clock: that is where the screen is brought up to date.
+void busyPause(Game& game, std::int64_t steps) { game.io.clock.pause(steps); }
 
 void stepPlayer(Game& game) {
     GameState& state = game.state;

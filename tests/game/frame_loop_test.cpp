@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "game/play_fixture.h"
 
@@ -241,15 +242,16 @@ struct PauseCase {
 
 class FramePause : public PlayFixture, public ::testing::WithParamInterface<PauseCase> {};
 
+// An empty pause is still asked for, because the clock presents the screen there.
 TEST_P(FramePause, IsDelayCountPlusOneSteps) {
     game.state.delayCount = GetParam().delayCount;
     runFrame(game);
-    EXPECT_EQ(test.time.nowNanos(), GetParam().expectedSteps * 1000);
+    EXPECT_EQ(clock.pauses, std::vector<std::int64_t>{GetParam().expectedSteps});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, FramePause,
-    ::testing::Values(PauseCase{"Zero", 0, 1}, PauseCase{"Negative", -5, 0}, PauseCase{"Default", 100000, 100001},
+    ::testing::Values(PauseCase{"Zero", 0, 1}, PauseCase{"Negative", -5, -4}, PauseCase{"Default", 100000, 100001},
                       PauseCase{"Largest", std::numeric_limits<std::int32_t>::max(), std::int64_t{1} << 31}),
     CaseName{});
 

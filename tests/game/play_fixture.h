@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/test_services.h"
+#include "support/clock.h"
 
 namespace tavlik::testing {
 
@@ -57,6 +59,23 @@ struct CaseName {
     std::string operator()(const ::testing::TestParamInfo<Param>& param) const {
         return param.param.name;
     }
+};
+
+// Passes every wait on to the simulated clock and remembers the pauses asked for.
+class RecordingClock final : public support::Clock {
+public:
+    explicit RecordingClock(support::Clock& inner) : inner_(inner) {}
+    void pause(std::int64_t steps) override {
+        pauses.push_back(steps);
+        inner_.pause(steps);
+    }
+    void waitForKey() override { inner_.waitForKey(); }
+    void holdRefresh() override { inner_.holdRefresh(); }
+
+    std::vector<std::int64_t> pauses;
+
+private:
+    support::Clock& inner_;
 };
 
 class PlayFixture : public ::testing::Test {
@@ -118,7 +137,9 @@ protected:
     std::uint8_t currentAttribute() const { return test.console.screen().attribute(); }
 
     TestServices test;
-    game::Game game{test.services};
+    RecordingClock clock{test.clock};
+    game::Services services{test.console, test.tones, clock, test.timeOfDay, test.catalogue, test.random, ""};
+    game::Game game{services};
 };
 
 }  // namespace tavlik::testing

@@ -108,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct StageClearCase {
     const char* name;
     std::int32_t delayCount;
-    std::int64_t expectedPauseSteps;
 };
 
 class StageClearTest : public ScoringTest, public ::testing::WithParamInterface<StageClearCase> {
@@ -149,7 +148,7 @@ TEST_P(StageClearTest, BlanksTheMazeAndNameKeepsTheHudAndForgetsTheKeys) {
     EXPECT_EQ(screenText(2, 15, 5), "Score");
     EXPECT_EQ(banner(), "Rollover!!!");
 
-    EXPECT_EQ(test.time.nowNanos(), GetParam().expectedPauseSteps * 1000);
+    EXPECT_EQ(clock.pauses, std::vector<std::int64_t>(5, GetParam().delayCount));
     EXPECT_EQ(test.tones.calls, (std::vector<std::string>{"music Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG"}));
     EXPECT_EQ(game.state.keyRead, "");
     EXPECT_EQ(game.state.keyHeld, "");
@@ -161,8 +160,8 @@ TEST_P(StageClearTest, BlanksTheMazeAndNameKeepsTheHudAndForgetsTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, StageClearTest,
-                         ::testing::Values(StageClearCase{"Default", 100000, 5 * 100000},
-                                           StageClearCase{"Zero", 0, 0}, StageClearCase{"Negative", -3, 0}),
+                         ::testing::Values(StageClearCase{"Default", 100000}, StageClearCase{"Zero", 0},
+                                           StageClearCase{"Negative", -3}),
                          CaseName{});
 
 }  // namespace
