@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayAgainAnswer,
                                            AnswerCase{"UpperN", "N", Phase::Exit}),
                          CaseName{});
 
-TEST_F(GameOverTest, OtherKeysAndEmptyPollsTickAndAskAgain) {
+TEST_F(GameOverTest, ShowsTheQuestionThenTicksForOtherKeysAndEmptyPolls) {
     test.console.typeAt(1, "7");
     test.console.typeAt(2, std::string("\0H", 2));
     test.console.typeAt(4, "x");
@@ -133,6 +133,7 @@ TEST_F(GameOverTest, OtherKeysAndEmptyPollsTickAndAskAgain) {
         EXPECT_EQ(test.console.screen().cell(5, 15).attribute, attributeOf(10));
         EXPECT_EQ(test.console.screen().cursorRow(), 6);
         EXPECT_EQ(test.console.screen().cursorColumn(), 1);
+        EXPECT_EQ(test.time.nowNanos(), support::SimulatedClock::kRefreshNanos);  // held in view once
     });
 
     game::askPlayAgain(game);
