@@ -221,6 +221,18 @@ INSTANTIATE_TEST_SUITE_P(TwoChasers, CapturesOnTheStepTarget,
                                            CaptureCase{"FirstTakesTheLast", 1, 0, 1, Phase::GameOver}),
                          CaseName{});
 
+TEST_F(FrameLoopTest, AChaserOnAStandingPlayersCellCatchesItEveryFrame) {
+    placeChaser(1, 7, 7);
+    for (const int expectedForce : {2, 1, 0}) {
+        ASSERT_EQ(game.phase, Phase::Playing);
+        runFrame(game);
+        EXPECT_EQ(game.state.force, expectedForce);
+        EXPECT_EQ(game.state.chasers[1].row, 7);
+        EXPECT_EQ(game.state.chasers[1].col, 7);
+    }
+    EXPECT_EQ(game.phase, Phase::GameOver);
+}
+
 TEST_F(FrameLoopTest, TheLastDotEndsTheFrameBeforeTheChasersMove) {
     game.state.dotsTotal = 1;
     test.console.typeAt(1, "6");
