@@ -10,8 +10,10 @@
 //                        ESC SPACE ENTER TAB UP DOWN LEFT RIGHT, or 0xNN for any code
 //   keys POLL TEXT       every character of TEXT becomes waiting at poll POLL
 //   show POLL [WHAT..]   print just before poll POLL; WHAT is screen, state, sound (default all)
+//   set POLL FIELD VALUE sets score or force just before poll POLL, to reach far-off
+//                        states (a rollover) without playing thousands of frames
 //   end POLL             stop before poll POLL if the game is still running
-//                        (default: 1000 polls after the last key or show)
+//                        (default: 1000 polls after the last key, show or set)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,7 @@ struct Script {
     std::string args;
     std::multimap<std::uint64_t, std::string> keys;
     std::map<std::uint64_t, std::set<std::string>> shows;
+    std::multimap<std::uint64_t, std::pair<std::string, int>> sets;
     std::uint64_t end = 0;
 };
 
@@ -83,7 +86,8 @@ Script readScript(std::istream& in) {
             script.times.push_back(parseTime(when, line));
         } else if (verb == "args") {
             std::getline(words >> std::ws, script.args);
-        } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "end") && (words >> poll)) {
+        } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
+                   (words >> poll)) {
             std::string rest;
             if (verb == "key" && (words >> rest)) {
                 script.keys.emplace(poll, keyNamed(rest, line));
@@ -93,6 +97,12 @@ Script readScript(std::istream& in) {
                 auto& what = script.shows[poll];
                 while (words >> rest) what.insert(rest);
                 if (what.empty()) what = {"screen", "state", "sound"};
+            } else if (verb == "set") {
+                int value = 0;
+                if (!(words >> rest >> value) || (rest != "score" && rest != "force")) {
+                    scriptError(line, "set takes score or force and a value");
+                }
+                script.sets.emplace(poll, std::make_pair(rest, value));
             } else if (verb == "end") {
                 script.end = poll;
             } else {
@@ -225,6 +235,10 @@ int run(const Script& script) {
     };
     console.setPollObserver([&](std::uint64_t poll) {
         if (poll >= script.end) throw ScriptEnded{};
+        for (auto [it, last] = script.sets.equal_range(poll); it != last; ++it) {
+            auto& field = it->second.first == "score" ? game.state.score : game.state.force;
+            field = static_cast<std::int16_t>(it->second.second);
+        }
         if (auto it = script.shows.find(poll); it != script.shows.end()) {
             show(("poll " + std::to_string(poll)).c_str(), it->second);
         }
