@@ -6,6 +6,8 @@
 // Script lines (blank lines and lines starting with # are ignored):
 //   time HH:MM:SS.hh     the time of day of each start-up in turn; the last one repeats
 //   args TEXT            the command line after the program's name (rest of the line)
+//   mazes FILE           play the mazes of FILE (the format of src/mazes/catalogue.txt; a
+//                        path relative to the script) instead of the built-in ones
 //   key POLL KEY         KEY becomes waiting at keyboard poll POLL; KEY is one character or
 //                        ESC SPACE ENTER TAB UP DOWN LEFT RIGHT, or 0xNN for any code
 //   keys POLL TEXT       every character of TEXT becomes waiting at poll POLL
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -29,6 +32,7 @@
 #include "console/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "mazes/maze_text.h"
 #include "sound/simulated_sound.h"
 #include "support/random_source.h"
 #include "support/simulated_clock.h"
@@ -43,6 +47,7 @@ struct ScriptEnded {};
 struct Script {
     std::vector<float> times;
     std::string args;
+    std::string mazesFile;
     std::multimap<std::uint64_t, std::string> keys;
     std::map<std::uint64_t, std::set<std::string>> shows;
     std::multimap<std::uint64_t, std::pair<std::string, int>> sets;
@@ -71,7 +76,7 @@ float parseTime(const std::string& text, int line) {
     return support::timeOfDayFrom(h, m, s, hundredths);
 }
 
-Script readScript(std::istream& in) {
+Script readScript(std::istream& in, const std::filesystem::path& directory) {
     Script script;
     std::uint64_t lastEvent = 0;
     std::string text;
@@ -84,6 +89,10 @@ Script readScript(std::istream& in) {
             std::string when;
             words >> when;
             script.times.push_back(parseTime(when, line));
+        } else if (verb == "mazes") {
+            std::string file;
+            words >> file;
+            script.mazesFile = (directory / file).string();
         } else if (verb == "args") {
             std::getline(words >> std::ws, script.args);
         } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
@@ -214,13 +223,26 @@ private:
     std::size_t printed_ = 0;
 };
 
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        std::cerr << "tavlik_headless: cannot open " << path << "\n";
+        std::exit(2);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 int run(const Script& script) {
     console::ScriptedConsole console;
     support::SimulatedTime time;
     support::SimulatedClock clock(time);
     sound::SimulatedSound sound(time);
     ScriptedTimeOfDay timeOfDay(script.times);
-    mazes::MazeCatalogue catalogue;
+    mazes::MazeCatalogue catalogue = script.mazesFile.empty() ? mazes::MazeCatalogue()
+                                                              : mazes::MazeCatalogue(mazes::textSequence(
+                                                                    mazes::parseMazeText(readFile(script.mazesFile))));
     support::RandomSource random;
     game::Services services{console, sound, clock, timeOfDay, catalogue, random, script.args};
     game::Game game(services);
@@ -262,11 +284,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[1];
-    if (path == "-") return run(readScript(std::cin));
-    std::ifstream file(path);
-    if (!file) {
-        std::cerr << "tavlik_headless: cannot open " << path << "\n";
-        return 2;
-    }
-    return run(readScript(file));
+    if (path == "-") return run(readScript(std::cin, std::filesystem::current_path()));
+    std::istringstream text(readFile(path));
+    return run(readScript(text, std::filesystem::path(path).parent_path()));
 }

@@ -22,16 +22,6 @@ std::vector<MazeRecord> loadBuiltInMazes() {
     return mazes;
 }
 
-std::vector<std::string> builtInTexts() {
-    std::vector<std::string> texts;
-    for (const MazeRecord& maze : builtInMazes()) {
-        texts.insert(texts.end(), maze.rows.begin(), maze.rows.end());
-        texts.push_back(maze.name);
-    }
-    texts.emplace_back(kEndMarker);
-    return texts;
-}
-
 }  // namespace
 
 const std::vector<MazeRecord>& builtInMazes() {
@@ -39,7 +29,17 @@ const std::vector<MazeRecord>& builtInMazes() {
     return mazes;
 }
 
-MazeCatalogue::MazeCatalogue() : MazeCatalogue(builtInTexts()) {}
+std::vector<std::string> textSequence(const std::vector<MazeRecord>& mazes) {
+    std::vector<std::string> texts;
+    for (const MazeRecord& maze : mazes) {
+        texts.insert(texts.end(), maze.rows.begin(), maze.rows.end());
+        texts.push_back(maze.name);
+    }
+    texts.emplace_back(kEndMarker);
+    return texts;
+}
+
+MazeCatalogue::MazeCatalogue() : MazeCatalogue(textSequence(builtInMazes())) {}
 
 MazeCatalogue::MazeCatalogue(std::vector<std::string> texts) : texts_(std::move(texts)) {}
 
