@@ -1,0 +1,69 @@
+#include "sound/simulated_sound.h"
+
+#include "sound/player_port.h"
+#include "sound/player_tick.h"
+
+namespace tavlik::sound {
+
+class SimulatedSound::Player final : public PlayerPort {
+public:
+    explicit Player(support::SimulatedTime& time)
+        : time_(time), ticksDone_(ticksAt(time.nowNanos())) {}
+
+    void catchUp(std::int64_t nowNanos) {
+        const std::int64_t target = ticksAt(nowNanos);
+        if (target > ticksDone_) queue_.advance(static_cast<std::uint64_t>(target - ticksDone_));
+        ticksDone_ = target;
+    }
+
+    void enqueue(const QueueEntry& entry) override {
+        while (!queue_.tryPush(entry)) {
+            queue_.start();
+            advanceTicks(queue_.ticksToNextChange());
+        }
+        log_.push_back(entry);
+    }
+    void startPlayer() override { queue_.start(); }
+    void waitForForeground() override {
+        while (!queue_.foregroundHolds()) {
+            if (queue_.waiting() > 0) queue_.start();
+            advanceTicks(queue_.ticksToForegroundCheck());
+        }
+    }
+    void silence() override { queue_.silence(); }
+
+    const NoteQueue& queue() const { return queue_; }
+    const std::vector<QueueEntry>& log() const { return log_; }
+
+private:
+    void advanceTicks(std::uint32_t ticks) { time_.advanceTo(nanosOfTick(ticksDone_ + ticks)); }
+
+    support::SimulatedTime& time_;
+    std::int64_t ticksDone_;
+    NoteQueue queue_;
+    std::vector<QueueEntry> log_;
+};
+
+SimulatedSound::SimulatedSound(support::SimulatedTime& time)
+    : player_(std::make_shared<Player>(time)), requests_(*player_) {
+    time.addObserver([weak = std::weak_ptr<Player>(player_)](std::int64_t nowNanos) {
+        if (auto player = weak.lock()) player->catchUp(nowNanos);
+    });
+}
+
+SimulatedSound::~SimulatedSound() = default;
+
+void SimulatedSound::playTone(std::int16_t frequency, float duration) {
+    requests_.playTone(frequency, duration);
+}
+void SimulatedSound::playMusic(std::string_view musicString) {
+    requests_.playMusic(musicString);
+}
+void SimulatedSound::resetSound() { requests_.resetSound(); }
+void SimulatedSound::stopSound() { requests_.stopSound(); }
+
+const std::vector<QueueEntry>& SimulatedSound::log() const { return player_->log(); }
+const MusicSettings& SimulatedSound::settings() const { return requests_.settings(); }
+const NoteQueue& SimulatedSound::queue() const { return player_->queue(); }
+
+}  // namespace tavlik::sound

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "sound/music_settings.h"
+#include "sound/note_queue.h"
+#include "sound/tone_device.h"
+#include "sound/tone_requests.h"
+#include "support/simulated_time.h"
+
+namespace tavlik::sound {
+
+// The ToneDevice of tests and headless runs: the player ticks as the simulated time
+// advances, and a request that has to wait advances the time itself, so nothing ever waits
+// in real time.
+class SimulatedSound final : public ToneDevice {
+public:
+    explicit SimulatedSound(support::SimulatedTime& time);
+    ~SimulatedSound() override;
+
+    void playTone(std::int16_t frequency, float duration) override;
+    void playMusic(std::string_view musicString) override;
+    void resetSound() override;
+    void stopSound() override;
+
+    // Every entry queued so far, in order.
+    const std::vector<QueueEntry>& log() const;
+    const MusicSettings& settings() const;
+    // The queue and player state now.
+    const NoteQueue& queue() const;
+
+private:
+    class Player;
+    std::shared_ptr<Player> player_;  // shared with the time's observer
+    ToneRequests requests_;
+};
+
+}  // namespace tavlik::sound
