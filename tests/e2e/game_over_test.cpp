@@ -9,10 +9,6 @@
 namespace tavlik::e2e {
 namespace {
 
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-
 // The chasers step only toward the player and never search for a way round, so on the first
 // maze none of them can reach the centre: each ends in a pocket beside it. Below the wall two
 // rows up, at (5, 7), chaser Y can always arrive: up column 3, then right along row 5. The

@@ -11,11 +11,6 @@
 namespace tavlik::e2e {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kWhite = 15;
-
 struct HelpRow {
     int row;           // 1-based screen row
     int colour;

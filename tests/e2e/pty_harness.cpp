@@ -140,6 +140,16 @@ void PtySession::type(std::string_view bytes) {
 
 void PtySession::sendSignal(int signal) { kill(child_, signal); }
 
+void PtySession::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vterm_, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel signals the foreground process group
+}
+
 bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
     pollfd in{master_, POLLIN, 0};
     if (poll(&in, 1, static_cast<int>(wait.count())) <= 0) return false;

@@ -22,6 +22,15 @@ using namespace std::chrono_literals;
 // shared and a loaded one can stall a process for seconds.
 inline constexpr std::chrono::milliseconds kDeadline = 10s;
 
+// PC colour numbers, as TerminalCell reports them.
+inline constexpr int kBlue = 1;
+inline constexpr int kRed = 4;
+inline constexpr int kGrey = 7;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+
 struct TerminalCell {
     char32_t glyph = U' ';  // a never-written cell reads as a blank
     int colour = -1;        // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
@@ -46,6 +55,8 @@ public:
     // Keyboard: the bytes arrive as if typed.
     void type(std::string_view bytes);
     void sendSignal(int signal);
+    // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
+    void resize(int rows, int columns);
 
     // Reads the program's output until the condition holds or the deadline passes. Returns
     // whether it holds. Also returns (false) once the program has ended and all of its output is
