@@ -119,6 +119,15 @@ void checkTypeMark(NumberText& in, const DecimalNumber& number, double value) {
 
 }  // namespace
 
+std::string joinArguments(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const auto& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += (argument == "-h" || argument == "--help") ? "/?" : argument;
+    }
+    return line;
+}
+
 std::string normaliseCommandLine(std::string_view raw) {
     const auto end = raw.find_first_of(std::string_view("\r\0", 2));
     std::string_view line = raw.substr(0, end);

@@ -2,8 +2,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlik::game {
+
+// The program's arguments joined with single blanks into one command line text. "-h" and
+// "--help", which a Unix user expects to work, become the "/?" of the help screen.
+std::string joinArguments(const std::vector<std::string>& arguments);
 
 // The command line as the game reads it: cut at a carriage return or a NUL, leading blanks
 // skipped, letters a..z made upper case.

@@ -101,5 +101,13 @@ TEST(NormaliseCommandLine, SkipsLeadingBlanksOnlyAndUpperCasesLetters) {
     EXPECT_EQ(normaliseCommandLine("\xe9/d"), "\xe9/D");
 }
 
+TEST(JoinArguments, JoinsWithSingleBlanksAndReadsTheUnixHelpSwitches) {
+    EXPECT_EQ(joinArguments({}), "");
+    EXPECT_EQ(joinArguments({"/D", "50"}), "/D 50");
+    EXPECT_EQ(joinArguments({"-h"}), "/?");
+    EXPECT_EQ(joinArguments({"/D50", "--help"}), "/D50 /?");
+    EXPECT_EQ(joinArguments({"x-h"}), "x-h");
+}
+
 }  // namespace
 }  // namespace tavlik::game
