@@ -34,8 +34,18 @@ const std::vector<HelpRow> kFixedRows = {
 const std::vector<int> kOwnWordingRows = {2, 3, 20, 21, 22};
 const std::vector<int> kEmptyRows = {15, 16, 17, 18, 19, 24};
 
-// A screen full of the user's earlier work, with the cursor somewhere in the middle.
-std::string busyUserScreen() {
+// The user's terminal as the shell leaves it: earlier output above, the cursor on the line
+// below the command.
+std::string usedTerminal() {
+    std::string screen;
+    for (int row = 1; row <= 24; ++row) {
+        screen += "old output " + std::string(60, '#') + "\r\n";
+    }
+    return screen;
+}
+
+// Old output also below the cursor (after a program that moved the cursor up, or a resize).
+std::string outputBelowTheCursor() {
     std::string screen;
     for (int row = 1; row <= 25; ++row) {
         screen += "\x1b[" + std::to_string(row) + ";1Hold output " + std::string(60, '#');
@@ -108,10 +118,9 @@ bool blankFrom(const PtySession& session, int row, int column) {
     return ::testing::AssertionSuccess();
 }
 
-class HelpScreen : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(HelpScreen, StaysOnTheNormalScreenAfterAKey) {
-    PtySession session(GetParam(), busyUserScreen());
+void expectHelpUntilAKey(const std::vector<std::string>& arguments,
+                         const std::string& initialScreen) {
+    PtySession session(arguments, initialScreen);
     const bool shown = session.waitUntil([&] { return bool(helpShown(session)); });
     ASSERT_TRUE(shown) << helpShown(session).message() << "\n" << session.screenDump();
     EXPECT_FALSE(session.alternateScreen());
@@ -122,6 +131,14 @@ TEST_P(HelpScreen, StaysOnTheNormalScreenAfterAKey) {
     EXPECT_TRUE(terminalRestored(session));
     // The shell's prompt comes below the help, not over it.
     EXPECT_GE(session.cursor().row, 23);
+}
+
+class HelpScreen : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpScreen, StaysOnTheNormalScreenAfterAKey) { expectHelpUntilAKey(GetParam(), usedTerminal()); }
+
+TEST(HelpScreenClears, OldOutputBelowTheCursor) {
+    expectHelpUntilAKey({"/?"}, outputBelowTheCursor());
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, HelpScreen,
