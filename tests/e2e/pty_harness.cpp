@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace tavlik::e2e {
@@ -53,8 +54,7 @@ void appendUtf8(std::string& out, char32_t c) {
 // an unknown OSC string, so the marker leaves the screen alone.
 constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
-[[noreturn]] void runChild(int slave, const std::vector<std::string>& arguments) {
-    if (login_tty(slave) != 0) _exit(126);
+[[noreturn]] void execGame(const std::vector<std::string>& arguments) {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("COLUMNS");
     unsetenv("LINES");
@@ -64,6 +64,34 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
     argv.push_back(nullptr);
     execv(TAVLIK_BINARY, argv.data());
     _exit(127);
+}
+
+// Plays the user's shell: leads the terminal's session and runs the game in a process group of
+// its own in the foreground, as job control does. Only so can the game stop itself on SIGTSTP
+// (the kernel ignores a stop for an orphaned process group). Passes on how the game ended.
+[[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments) {
+    if (login_tty(slave) != 0) _exit(126);
+    const pid_t game = fork();
+    if (game < 0) _exit(126);
+    if (game == 0) {
+        close(pidPipe);
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execGame(arguments);
+    }
+    setpgid(game, game);
+    if (write(pidPipe, &game, sizeof game) != sizeof game) _exit(126);
+    close(pidPipe);
+    int status = 0;
+    while (waitpid(game, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
 }
 
 }  // namespace
@@ -89,18 +117,25 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
         throw std::runtime_error("openpty failed");
     }
     fcntl(master_, F_SETFD, FD_CLOEXEC);
+    int pidPipe[2];
+    if (pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     child_ = fork();
     if (child_ < 0) throw std::runtime_error("fork failed");
     if (child_ == 0) {
         close(master_);
-        runChild(slave_, arguments);
+        close(pidPipe[0]);
+        runShell(slave_, pidPipe[1], arguments);
     }
+    close(pidPipe[1]);
+    const ssize_t got = read(pidPipe[0], &game_, sizeof game_);
+    close(pidPipe[0]);
+    if (got != sizeof game_) throw std::runtime_error("the game did not start");
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 PtySession::~PtySession() {
     if (!exitStatus_) {
-        kill(child_, SIGKILL);
+        kill(game_, SIGKILL);
         int status = 0;
         waitpid(child_, &status, 0);
     }
@@ -138,7 +173,16 @@ void PtySession::type(std::string_view bytes) {
     }
 }
 
-void PtySession::sendSignal(int signal) { kill(child_, signal); }
+void PtySession::sendSignal(int signal) { kill(game_, signal); }
+
+bool PtySession::stopped() const {
+    std::ifstream stat("/proc/" + std::to_string(game_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ...: the name may hold anything, so look after its last ')'.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
 
 void PtySession::resize(int rows, int columns) {
     rows_ = rows;

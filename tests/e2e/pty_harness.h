@@ -66,6 +66,8 @@ public:
     // The raw wait status, or nothing if the program is still running at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }
+    // Whether the game is stopped (job control), not running.
+    bool stopped() const;
 
     // The screen as the terminal shows it now. Rows and columns are 0-based.
     TerminalCell cell(int row, int column) const;
@@ -96,7 +98,8 @@ private:
     int columns_;
     int master_ = -1;
     int slave_ = -1;
-    pid_t child_ = -1;
+    pid_t child_ = -1;  // stands in for the user's shell
+    pid_t game_ = -1;
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool cursorVisible_ = true;

@@ -1,4 +1,5 @@
-// A signal during play ends the program with the user's terminal put back as it was.
+// A signal during play ends the program with the user's terminal put back as it was; a stop
+// gives the terminal back until the game continues.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
@@ -47,6 +49,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringPlay,
                                            SignalCase{"HangUp", SIGHUP},
                                            SignalCase{"Interrupt", SIGINT}),
                          [](const auto& tested) { return tested.param.name; });
+
+TEST(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
+    PtySession session({"/D50"}, kUserScreen);
+    const GameScreen game(session);
+    auto gameShown = [&] {
+        return session.alternateScreen() && !session.cursorVisible() &&
+               !saneLineSettings(session.lineSettings()) && hudShown(game, "   3", "   3") &&
+               mazeShownAtStart(game);
+    };
+    ASSERT_TRUE(session.waitUntil(gameShown)) << session.screenDump();
+
+    session.sendSignal(SIGTSTP);  // Ctrl+Z does not reach the game as a signal in raw mode
+    EXPECT_TRUE(session.waitUntil([&] { return session.stopped() && terminalRestored(session); }))
+        << "stopped: " << session.stopped() << ", " << terminalRestored(session).message();
+    EXPECT_EQ(session.rowText(0).substr(0, std::string(kUserScreenFirstRow).size()),
+              kUserScreenFirstRow)
+        << session.screenDump();
+
+    session.sendSignal(SIGCONT);
+    EXPECT_TRUE(session.waitUntil(gameShown))
+        << "not redrawn in raw mode after continuing\n" << session.screenDump();
+
+    session.type("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    EXPECT_TRUE(terminalRestored(session));
+}
 
 }  // namespace
 }  // namespace tavlik::e2e
