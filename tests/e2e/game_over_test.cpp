@@ -1,7 +1,11 @@
 // A game lost on purpose: the player waits where a chaser can reach it, is caught three times,
-// sees "G O T C H A", answers "N" to "Play Again?" and is back at the shell.
+// sees "G O T C H A", and answers "Play Again?": "N" is back at the shell, "Y" a new game.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
@@ -15,7 +19,18 @@ namespace {
 // approach is random, hence the long wait.
 constexpr auto kApproachDeadline = 60s;
 
-TEST(GameOver, CaughtThreeTimesThenNoEndsTheProgram) {
+struct Answer {
+    std::string name;
+    std::string key;
+    bool playsAgain;
+};
+
+void PrintTo(const Answer& tested, std::ostream* out) { *out << tested.name; }
+
+class GameOver : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
+    const Answer& answer = GetParam();
     PtySession session({"/D1"});
     const GameScreen game(session);
     ASSERT_TRUE(session.waitUntil([&] {
@@ -37,10 +52,23 @@ TEST(GameOver, CaughtThreeTimesThenNoEndsTheProgram) {
                game.showsText(5, 15, "[Y]es  [N]o") && game.cell(5, 15).colour == kLightGreen;
     })) << session.screenDump();
 
-    session.type("N");
+    session.type(answer.key);
+    if (answer.playsAgain) {
+        // A new game from the start: maze 1, Score and Force as at the first start.
+        EXPECT_TRUE(session.waitUntil([&] {
+            return playerAt(game, 7, 7) && hudShown(game, "   3", "   3") &&
+                   mazeShownAtStart(game) && game.showsText(4, 15, "           ");
+        })) << session.screenDump();
+        session.type("\x1b");
+    }
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
     EXPECT_TRUE(terminalRestored(session));
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameOver,
+                         ::testing::Values(Answer{"No", "N", false},
+                                           Answer{"LowerCaseYes", "y", true}),
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tavlik::e2e
