@@ -146,9 +146,11 @@ void Presenter::changeSurface(const Screen& screen, std::string& out) {
     } else if (surface_ == Surface::StartUpText && screen.clears() != clearsSeen_) {
         // Scroll everything shown so far into the terminal's history: a clean page that
         // loses nothing.
-        moveInText(pen_.rowsOpened, 1, pen_, out);
-        out += "\x1b[0m\r";
-        out.append(static_cast<std::size_t>(std::max(size_.rows, 1)), '\n');
+        // From the bottom row, one line feed per row pushes every visible line up and out,
+        // wherever the shell left its cursor.
+        const int rows = std::max(size_.rows, 1);
+        out += "\x1b[0m\x1b[" + std::to_string(rows) + ";1H";
+        out.append(static_cast<std::size_t>(rows), '\n');
         out += "\x1b[H";
         surface_ = Surface::NormalPage;
         pen_ = Pen{};

@@ -1,3 +1,5 @@
+#include "game/level_setup.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -87,9 +89,7 @@ void playIntroSweep(Game& game) {
 
 }  // namespace
 
-void setUpLevel(Game& game) {
-    auto& state = game.state;
-    auto& console = game.io.console;
+void setLevelColours(GameState& state) {
     state.textColour = 7;
     state.wallColour = 1;
     state.playerColour = 15;
@@ -97,6 +97,12 @@ void setUpLevel(Game& game) {
     state.dotColour = 4;
     state.promptColour = 26;
     state.numberFormat = "####";
+}
+
+void setUpLevel(Game& game) {
+    auto& state = game.state;
+    auto& console = game.io.console;
+    setLevelColours(state);
     console.clearScreen();
     console.setTextWidth(40);
 

@@ -217,7 +217,8 @@ TEST(PresenterStartUpText, ClearStartsAFreshPageAndPromptComesBelowTheText) {
     for (int line = 1; line <= 23; ++line) screen.printText("line " + std::to_string(line), true);
     presenter.present(screen, {30, 80});
     const std::string& page = terminal.last();
-    EXPECT_EQ(page.rfind("\x1b[0m\r" + std::string(30, '\n') + "\x1b[H", 0), 0u);
+    // From the bottom row, so the whole visible page scrolls away wherever the cursor was.
+    EXPECT_EQ(page.rfind("\x1b[0m\x1b[30;1H" + std::string(30, '\n') + "\x1b[H", 0), 0u);
     EXPECT_TRUE(contains(page, "\x1b[H\x1b[0;37;40mline 1\x1b[2;1Hline 2\x1b[3;1H"));
     EXPECT_TRUE(contains(page, "\x1b[23;1Hline 23"));
     EXPECT_FALSE(presenter.onAlternateScreen());

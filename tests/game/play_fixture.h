@@ -13,6 +13,7 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/level_setup.h"
 #include "game/test_services.h"
 #include "support/clock.h"
 
@@ -82,13 +83,7 @@ class PlayFixture : public ::testing::Test {
 protected:
     PlayFixture() {
         game::GameState& state = game.state;
-        state.textColour = 7;
-        state.wallColour = 1;
-        state.playerColour = 15;
-        state.chaserColour = 10;
-        state.dotColour = 4;
-        state.promptColour = 26;
-        state.numberFormat = "####";
+        game::setLevelColours(state);
         state.dotGlyph = kFixtureDotGlyph;
         state.force = 3;
         state.playerRow = 7;
