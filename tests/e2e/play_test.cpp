@@ -75,12 +75,13 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
         EXPECT_TRUE(eaten.glyph == U' ' || isChaser(eaten)) << "cell (9, " << c << ") not eaten";
     }
 
-    // An arrow key is not Escape: it stops the player (it is not "8" either, which would take
-    // the player up to a cell where "6" is blocked), and the game goes on.
-    session.type("\x1b[A");
+    // Keys that must neither end the game nor steer (read as "8", any of them would take the
+    // player up to a cell where "6" is blocked): escape sequences are not Escape, and in raw
+    // mode Ctrl+C and Ctrl+Z are keys, not signals.
+    for (const char* key : {"\x1b[A", "\x1bOP", "\x1bx", "\x03", "\x1a"}) session.type(key);
     session.type(keys.right);
     EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 9, 11); }))
-        << "the game did not go on after an arrow key\n" << session.screenDump();
+        << "the game did not go on after the other keys\n" << session.screenDump();
 
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
