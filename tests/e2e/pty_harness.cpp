@@ -54,8 +54,12 @@ void appendUtf8(std::string& out, char32_t c) {
 // an unknown OSC string, so the marker leaves the screen alone.
 constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
-[[noreturn]] void execGame(const std::vector<std::string>& arguments) {
-    setenv("TERM", "xterm-256color", 1);
+[[noreturn]] void execGame(const std::vector<std::string>& arguments, const std::string& term) {
+    if (term.empty()) {
+        unsetenv("TERM");
+    } else {
+        setenv("TERM", term.c_str(), 1);
+    }
     unsetenv("COLUMNS");
     unsetenv("LINES");
     std::vector<char*> argv;
@@ -69,7 +73,8 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 // Plays the user's shell: leads the terminal's session and runs the game in a process group of
 // its own in the foreground, as job control does. Only so can the game stop itself on SIGTSTP
 // (the kernel ignores a stop for an orphaned process group). Passes on how the game ended.
-[[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments) {
+[[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments,
+                           const std::string& term) {
     if (login_tty(slave) != 0) _exit(126);
     const pid_t game = fork();
     if (game < 0) _exit(126);
@@ -79,7 +84,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execGame(arguments);
+        execGame(arguments, term);
     }
     setpgid(game, game);
     if (write(pidPipe, &game, sizeof game) != sizeof game) _exit(126);
@@ -97,7 +102,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                       int rows, int columns)
+                       int rows, int columns, const std::string& term)
     : rows_(rows), columns_(columns) {
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
@@ -124,7 +129,7 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     if (child_ == 0) {
         close(master_);
         close(pidPipe[0]);
-        runShell(slave_, pidPipe[1], arguments);
+        runShell(slave_, pidPipe[1], arguments, term);
     }
     close(pidPipe[1]);
     const ssize_t got = read(pidPipe[0], &game_, sizeof game_);

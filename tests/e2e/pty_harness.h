@@ -46,8 +46,10 @@ class PtySession {
 public:
     // `initialScreen`: bytes the terminal shows before the program starts, the user's screen
     // that the program finds (and must leave as it found it where it promises to).
+    // `term`: the TERM the program is given; empty for none at all.
     explicit PtySession(const std::vector<std::string>& arguments,
-                        const std::string& initialScreen = "", int rows = 25, int columns = 80);
+                        const std::string& initialScreen = "", int rows = 25, int columns = 80,
+                        const std::string& term = "xterm-256color");
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
