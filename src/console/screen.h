@@ -40,6 +40,8 @@ public:
 
     // Bumped whenever the width changes (a mode switch), so a presenter knows to repaint.
     unsigned modeGeneration() const { return modeGeneration_; }
+    // Bumped by every clearScreen, so a presenter can tell the start-up text from a cleared page.
+    unsigned clears() const { return clears_; }
 
 private:
     void endLine();
@@ -50,6 +52,7 @@ private:
     int cursorColumn_ = 1;
     std::uint8_t attribute_ = 7;
     unsigned modeGeneration_ = 0;
+    unsigned clears_ = 0;
     std::array<std::array<Cell, kMaxColumns>, kRows> cells_{};
 };
 

@@ -34,8 +34,9 @@ struct Game {
 
 using PhaseHandler = void (*)(Game&);
 
-// Runs phase handlers from StartUp until Exit. A fatal error stops the sound and shows its
-// report. Returns the program's exit status.
+// Runs phase handlers from the game's phase until Exit. A fatal error stops the sound and
+// shows its report. Returns the program's exit status: 0, or 1 after a fatal error.
+int runGame(Game& game);
 int runGame(Services& services);
 
 // The handlers, one per phase.

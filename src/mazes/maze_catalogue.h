@@ -20,6 +20,9 @@ struct MazeRecord {
 // The 40 built-in mazes in play order.
 const std::vector<MazeRecord>& builtInMazes();
 
+// The text sequence of `mazes`: each maze's 13 rows and its name, then the end marker.
+std::vector<std::string> textSequence(const std::vector<MazeRecord>& mazes);
+
 // The read-only text sequence (each maze's 13 rows, then its name; after the last maze the
 // end marker), handed out one text at a time.
 class MazeCatalogue {

@@ -38,8 +38,8 @@ private:
 };
 
 struct TestServices {
-    explicit TestServices(std::string commandLine = "", float timeOfDay = 43200.0f)
-        : timeOfDay(timeOfDay), clock(time),
+    explicit TestServices(std::string commandLine = "", float secondsSinceMidnight = 43200.0f)
+        : timeOfDay(secondsSinceMidnight), clock(time),
           services{console, tones, clock, this->timeOfDay, catalogue, random, std::move(commandLine)} {}
 
     console::ScriptedConsole console;

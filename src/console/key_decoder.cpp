@@ -1,0 +1,263 @@
+#include "console/key_decoder.h"
+
+#include <optional>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+
+namespace tavlik::console {
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+// A sequence still open after this many bytes is noise, not a key.
+constexpr std::size_t kLongestSequence = 32;
+
+// One step of decoding: `length` bytes taken from the front, giving `key` (or nothing, when
+// they are dropped). A length of 0 means the bytes so far may still become a key.
+struct Step {
+    std::size_t length = 0;
+    std::optional<std::string> key;
+};
+
+constexpr Step waitForMore() { return Step{}; }
+Step take(std::size_t length, std::optional<std::string> key = std::nullopt) {
+    return Step{length, std::move(key)};
+}
+
+std::string character(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
+std::vector<int> numbers(std::string_view parameters) {
+    std::vector<int> values{0};
+    for (const char each : parameters) {
+        if (each == ';') {
+            values.push_back(0);
+        } else if (each >= '0' && each <= '9' && values.back() < 10000) {
+            values.back() = values.back() * 10 + (each - '0');
+        }
+    }
+    return values;
+}
+
+std::optional<NamedKey> letterKey(char final) {
+    switch (final) {
+    case 'A': return NamedKey::Up;
+    case 'B': return NamedKey::Down;
+    case 'C': return NamedKey::Right;
+    case 'D': return NamedKey::Left;
+    case 'H': return NamedKey::Home;
+    case 'F': return NamedKey::End;
+    case 'P': return NamedKey::F1;
+    case 'Q': return NamedKey::F2;
+    case 'R': return NamedKey::F3;
+    case 'S': return NamedKey::F4;
+    default: return std::nullopt;
+    }
+}
+
+// rxvt's lower-case arrows: Shift after CSI, Control after SS3.
+std::optional<NamedKey> lowerArrow(char final) {
+    if (final < 'a' || final > 'd') return std::nullopt;
+    return letterKey(static_cast<char>(final - 'a' + 'A'));
+}
+
+// The VT220 "~" numbers. 25..34 are F13..F20, which rxvt sends for Shift+F3..F10.
+std::optional<std::pair<NamedKey, bool>> tildeKey(int number) {
+    using K = NamedKey;
+    switch (number) {
+    case 1: case 7: return std::pair{K::Home, false};
+    case 2: return std::pair{K::Insert, false};
+    case 3: return std::pair{K::Delete, false};
+    case 4: case 8: return std::pair{K::End, false};
+    case 5: return std::pair{K::PageUp, false};
+    case 6: return std::pair{K::PageDown, false};
+    case 11: return std::pair{K::F1, false};
+    case 12: return std::pair{K::F2, false};
+    case 13: return std::pair{K::F3, false};
+    case 14: return std::pair{K::F4, false};
+    case 15: return std::pair{K::F5, false};
+    case 17: return std::pair{K::F6, false};
+    case 18: return std::pair{K::F7, false};
+    case 19: return std::pair{K::F8, false};
+    case 20: return std::pair{K::F9, false};
+    case 21: return std::pair{K::F10, false};
+    case 23: return std::pair{K::F11, false};
+    case 24: return std::pair{K::F12, false};
+    case 25: return std::pair{K::F3, true};
+    case 26: return std::pair{K::F4, true};
+    case 28: return std::pair{K::F5, true};
+    case 29: return std::pair{K::F6, true};
+    case 31: return std::pair{K::F7, true};
+    case 32: return std::pair{K::F8, true};
+    case 33: return std::pair{K::F9, true};
+    case 34: return std::pair{K::F10, true};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> translateCsi(std::string_view parameters, char final, bool alt) {
+    // Mouse reports (ESC [ <), and other private replies, start with one of these.
+    if (!parameters.empty() && std::string_view("<=>?").find(parameters.front()) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::vector<int> values = numbers(parameters);
+    Modifiers modifiers = values.size() > 1 ? modifiersFromParameter(values[1]) : Modifiers{};
+    modifiers.alt = modifiers.alt || alt;
+    if (final == 'Z') return extendedText(15);
+    if (const auto key = letterKey(final)) return extendedKeyText(*key, modifiers);
+    if (const auto key = lowerArrow(final)) return extendedKeyText(*key, Modifiers{true, alt, false});
+    if (final == '~' || final == '$' || final == '^' || final == '@') {
+        const auto key = tildeKey(values[0]);
+        if (!key) return std::nullopt;
+        modifiers.shift = modifiers.shift || key->second || final == '$' || final == '@';
+        modifiers.control = modifiers.control || final == '^' || final == '@';
+        return extendedKeyText(key->first, modifiers);
+    }
+    return std::nullopt;  // focus reports (I, O), keypad centre (E, G) and anything unknown
+}
+
+std::optional<std::string> translateSs3(std::string_view parameters, char final, bool alt) {
+    const std::vector<int> values = numbers(parameters);
+    Modifiers modifiers = modifiersFromParameter(values.back());
+    modifiers.alt = modifiers.alt || alt;
+    if (const auto key = letterKey(final)) return extendedKeyText(*key, modifiers);
+    if (const auto key = lowerArrow(final)) return extendedKeyText(*key, Modifiers{false, alt, true});
+    if (alt) return std::nullopt;
+    // The keypad in application mode: what the same key gives with Num Lock on.
+    if (final >= 'p' && final <= 'y') return character(static_cast<std::uint8_t>('0' + (final - 'p')));
+    switch (final) {
+    case 'M': return character('\r');
+    case 'j': return character('*');
+    case 'k': return character('+');
+    case 'l': return character(',');
+    case 'm': return character('-');
+    case 'n': return character('.');
+    case 'o': return character('/');
+    case 'X': return character('=');
+    default: return std::nullopt;
+    }
+}
+
+// The parameter bytes and final byte of a CSI or SS3 sequence whose body starts at `start`.
+// rxvt ends modified "~" keys with "$" instead, so "$" is taken as final too.
+Step sequenceBody(std::string_view bytes, std::size_t start, bool settle, bool csi, bool alt) {
+    for (std::size_t index = start; index < bytes.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(bytes[index]);
+        const bool finalByte = (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$');
+        if (finalByte) {
+            const std::string_view parameters = bytes.substr(start, index - start);
+            const char final = static_cast<char>(byte);
+            return take(index + 1, csi ? translateCsi(parameters, final, alt) : translateSs3(parameters, final, alt));
+        }
+        if (byte < 0x20 || byte > 0x7E) return take(index);  // broken off: drop what came before
+    }
+    if (settle || bytes.size() > kLongestSequence) return take(bytes.size());
+    return waitForMore();
+}
+
+Step csiSequence(std::string_view bytes, std::size_t start, bool settle, bool alt) {
+    if (start == bytes.size()) return settle ? take(start) : waitForMore();  // Alt+[ has no PC key
+    if (bytes[start] == '[') {  // Linux console F1..F5: ESC [ [ A..E
+        if (start + 1 == bytes.size()) return settle ? take(bytes.size()) : waitForMore();
+        const char letter = bytes[start + 1];
+        if (letter < 'A' || letter > 'E') return take(start + 2);
+        const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (letter - 'A'));
+        return take(start + 2, extendedKeyText(key, Modifiers{false, alt, false}));
+    }
+    if (bytes[start] == 'M') {  // X10 mouse report: three raw bytes follow
+        if (bytes.size() < start + 4) return settle ? take(bytes.size()) : waitForMore();
+        return take(start + 4);
+    }
+    return sequenceBody(bytes, start, settle, true, alt);
+}
+
+Step ss3Sequence(std::string_view bytes, std::size_t start, bool settle, bool alt) {
+    if (start == bytes.size()) {
+        if (!settle) return waitForMore();
+        return take(start, alt ? std::nullopt : altKeyText('O'));
+    }
+    return sequenceBody(bytes, start, settle, false, alt);
+}
+
+Step escapeSequence(std::string_view bytes, bool settle) {
+    if (bytes.size() == 1) return settle ? take(1, character(27)) : waitForMore();
+    const char second = bytes[1];
+    if (second == '[') return csiSequence(bytes, 2, settle, false);
+    if (second == 'O') return ss3Sequence(bytes, 2, settle, false);
+    if (second == kEscape) {  // rxvt sends Alt+key as ESC before the key's own sequence
+        if (bytes.size() == 2) return settle ? take(2) : waitForMore();
+        if (bytes[2] == '[') return csiSequence(bytes, 3, settle, true);
+        if (bytes[2] == 'O') return ss3Sequence(bytes, 3, settle, true);
+        return take(2);  // Alt+Escape has no PC key
+    }
+    return take(2, altKeyText(second));
+}
+
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// A typed non-ASCII character: its code page 437 code if it has one.
+Step utf8Character(std::string_view bytes, bool settle) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = utf8Length(lead);
+    if (length == 0) return take(1);
+    auto value = static_cast<char32_t>(lead & (0x3F >> (length - 1)));
+    for (std::size_t index = 1; index < length; ++index) {
+        if (index == bytes.size()) return settle ? take(index) : waitForMore();
+        const auto next = static_cast<unsigned char>(bytes[index]);
+        if ((next & 0xC0) != 0x80) return take(index);
+        value = (value << 6) | (next & 0x3F);
+    }
+    const auto code = unicodeToCp437High(value);
+    return take(length, code ? std::optional(character(*code)) : std::nullopt);
+}
+
+Step singleByte(unsigned char byte) {
+    if (byte == 0) return take(1, extendedText(3));  // Ctrl+2 (and Ctrl+Space)
+    if (byte == 127) return take(1, character(8));   // Backspace
+    return take(1, character(byte));
+}
+
+Step decodeStep(std::string_view bytes, bool settle) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == kEscape) return escapeSequence(bytes, settle);
+    if (first >= 0x80) return utf8Character(bytes, settle);
+    return singleByte(first);
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
+    if (bytes.empty()) return;
+    expire(now);  // what waited too long before these bytes came is complete on its own
+    pending_.append(bytes);
+    lastByte_ = now;
+    decode(false);
+}
+
+void KeyDecoder::expire(TimePoint now) {
+    if (!pending_.empty() && now - lastByte_ >= kEscapeWait) decode(true);
+}
+
+void KeyDecoder::decode(bool settle) {
+    while (!pending_.empty()) {
+        Step step = decodeStep(pending_, settle);
+        if (step.length == 0) return;
+        if (step.key) keys_.push_back(std::move(*step.key));
+        pending_.erase(0, step.length);
+    }
+}
+
+std::string KeyDecoder::nextKey() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+}  // namespace tavlik::console

@@ -1,0 +1,127 @@
+#include "game/frame_loop.h"
+
+#include <array>
+#include <string_view>
+
+#include "game/chasers.h"
+#include "game/game_over.h"
+#include "game/scoring.h"
+
+namespace tavlik::game {
+
+namespace {
+
+struct PlayerStep {
+    std::string_view key;
+    int rowDelta;
+    int columnDelta;
+};
+
+// Tried in this order, each on the position the one before left; one key passes at most.
+constexpr std::array<PlayerStep, 4> kPlayerSteps{{
+    {"8", -1, 0},
+    {"5", 1, 0},
+    {"4", 0, -1},
+    {"6", 0, 1},
+}};
+
+bool isDirectionKey(const std::string& key) {
+    for (const PlayerStep& step : kPlayerSteps) {
+        if (key == step.key) return true;
+    }
+    return false;
+}
+
+// The border rows and columns 0 and 14 are open, so a step off the maze lands opposite.
+std::int16_t wrapped(int index) {
+    if (index < 1) return 13;
+    if (index > 13) return 1;
+    return static_cast<std::int16_t>(index);
+}
+
+// Dots of the usual glyphs show in dotColour, walls in wallColour; anything else keeps the
+// colour that is current.
+void erasePlayer(Game& game) {
+    GameState& state = game.state;
+    const std::string& cell = state.board.at(state.playerRow, state.playerCol);
+    if (!cell.empty()) {
+        const auto code = static_cast<unsigned char>(cell.front());
+        if (code == 177 || code == 219 || code == 254) {
+            game.io.console.setColour(state.dotColour, 0);
+        } else if (isWall(cell)) {
+            game.io.console.setColour(state.wallColour, 0);
+        }
+    }
+    game.io.console.printText(cell);
+}
+
+void latchKey(GameState& state) {
+    if (!state.keyRead.empty() && state.keyRead != state.keyHeld) state.keyHeld = state.keyRead;
+}
+
+// Each chaser on the player's cell is one capture; stops when one ends the game.
+void testCaptures(Game& game) {
+    for (int k = 1; k <= 4 && game.phase == Phase::Playing; ++k) {
+        const Chaser& chaser = game.state.chasers[k];
+        if (chaser.row == game.state.playerRow && chaser.col == game.state.playerCol) catchPlayer(game);
+    }
+}
+
+void drawPlayer(Game& game) {
+    const GameState& state = game.state;
+    console::Console& console = game.io.console;
+    console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
+    console.setColour(state.playerColour, 0);
+    console.printText(state.playerGlyph);
+    console.setColour(state.wallColour, 0);
+}
+
+}  // namespace
+
+// Even an empty pause goes to the clock: that is where the screen is brought up to date.
+void busyPause(Game& game, std::int64_t steps) { game.io.clock.pause(steps); }
+
+void stepPlayer(Game& game) {
+    GameState& state = game.state;
+    game.io.console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
+    if (isDirectionKey(state.keyHeld)) erasePlayer(game);
+    for (const PlayerStep& step : kPlayerSteps) {
+        const int row = state.playerRow + step.rowDelta;
+        const int column = state.playerCol + step.columnDelta;
+        if (state.keyHeld == step.key && !isWall(state.board.at(row, column))) {
+            state.playerRow = wrapped(row);
+            state.playerCol = wrapped(column);
+        }
+    }
+}
+
+void runFrame(Game& game) {
+    GameState& state = game.state;
+    // 64-bit, because the longest delay plus one does not fit the delay's own type.
+    busyPause(game, std::int64_t{state.delayCount} + 1);
+    state.keyRead = game.io.console.pollKey();
+    latchKey(state);
+    stepPlayer(game);
+    testCaptures(game);
+    if (game.phase != Phase::Playing) return;
+    if (state.board.at(state.playerRow, state.playerCol) == dotText(state)) {
+        eatDot(game);
+        if (game.phase != Phase::Playing) return;
+    }
+    moveChasers(game);
+    drawPlayer(game);
+}
+
+void runFrameLoop(Game& game) {
+    while (game.phase == Phase::Playing) {
+        // Escape is acted on only after the frame that read it has run to its end.
+        if (game.state.keyRead == std::string(1, kEscape)) {
+            game.io.console.clearScreen();
+            game.phase = Phase::Exit;
+            return;
+        }
+        runFrame(game);
+    }
+}
+
+}  // namespace tavlik::game

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "game/game.h"
+
+namespace tavlik::game {
+
+// Waits `steps` pause steps and does nothing else: no drawing, no poll, no sound. Below 1,
+// no pause at all.
+void busyPause(Game& game, std::int64_t steps);
+
+// One frame of play: pause, poll and latch, the player's step, captures, the dot, the
+// chasers and the player's redraw. A capture that ends the game or the last dot ends it early.
+void runFrame(Game& game);
+
+// Moves the cursor to the player, erases it when a direction key is held, and takes that
+// key's step unless a wall is in the way; leaving the maze wraps to the opposite edge.
+void stepPlayer(Game& game);
+
+}  // namespace tavlik::game

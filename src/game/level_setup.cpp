@@ -1,0 +1,137 @@
+#include "game/level_setup.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "game/game.h"
+#include "support/numeric.h"
+#include "support/text.h"
+
+namespace tavlik::game {
+
+namespace {
+
+constexpr std::string_view kDotGlyphDigits = "177219254249250";
+constexpr std::string_view kChaserLetters = "WXYZ";
+constexpr std::array<std::array<std::int16_t, 2>, 5> kChaserStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};
+constexpr std::array<unsigned char, 7> kDotColouredGlyphs{177, 219, 254, 249, 250, 233, 236};
+constexpr std::int16_t kStartCell = 7;
+
+std::int16_t chooseDotGlyph(support::RandomSource& random) {
+    const int n = support::floorToInt(static_cast<double>(random.next()) * 5.0);
+    return static_cast<std::int16_t>(std::stoi(support::substring(kDotGlyphDigits, 3 * n + 1, 3)));
+}
+
+bool isDotColoured(const std::string& cell) {
+    return cell.size() == 1 &&
+           std::ranges::find(kDotColouredGlyphs, static_cast<unsigned char>(cell[0])) !=
+               kDotColouredGlyphs.end();
+}
+
+// Thirteen row texts into the Board; a foreign or missing character leaves its cell as it was.
+void readMaze(Game& game) {
+    auto& state = game.state;
+    auto& catalogue = game.io.catalogue;
+    const std::string dot(1, static_cast<char>(state.dotGlyph));
+    for (int row = 1; row <= 13; ++row) {
+        std::string text = catalogue.nextText();
+        if (text == mazes::kEndMarker) {
+            catalogue.rewind();
+            text = catalogue.nextText();
+        }
+        for (int column = 1; column <= 13 && column <= static_cast<int>(text.size()); ++column) {
+            const char c = text[static_cast<std::size_t>(column - 1)];
+            if (c == ' ') {
+                state.board.at(row, column) = dot;
+                ++state.dotsTotal;
+            } else if (c == '*') {
+                state.board.at(row, column) = std::string(1, kWallGlyph);
+            }
+        }
+    }
+    state.mazeName = catalogue.nextText();
+}
+
+void drawHudLabel(Game& game, int row, std::string_view label, std::int16_t value) {
+    auto& console = game.io.console;
+    console.moveCursor(row, 15);
+    console.setColour(game.state.textColour, 0);
+    console.printText(label);
+    console.moveCursor(row, 22);
+    console.printField(value, game.state.numberFormat);
+}
+
+void drawMaze(Game& game) {
+    auto& state = game.state;
+    auto& console = game.io.console;
+    for (int row = 1; row <= 13; ++row) {
+        for (int column = 1; column <= 13; ++column) {
+            const std::string& cell = state.board.at(row, column);
+            console.moveCursor(screenRow(row), screenColumn(column));
+            console.setColour(state.wallColour, 0);
+            if (isDotColoured(cell)) console.setColour(state.dotColour, 0);
+            console.printText(cell);
+        }
+    }
+    const int nameLength = static_cast<int>(state.mazeName.size());
+    console.moveCursor(20, 20 - nameLength / 2);
+    console.setColour(state.textColour, 0);
+    console.printText(state.mazeName);
+    console.setColour(state.dotColour, 0);
+}
+
+void playIntroSweep(Game& game) {
+    game.state.introPlayed = kTrue;
+    for (std::int16_t f = 425; f <= 1000; f += 25) game.io.tones.playTone(f, static_cast<float>(f) / 1000.0f);
+    for (std::int16_t f = 1000; f >= 430; f -= 10) game.io.tones.playTone(f, static_cast<float>(f) / 1000.0f);
+}
+
+}  // namespace
+
+void setLevelColours(GameState& state) {
+    state.textColour = 7;
+    state.wallColour = 1;
+    state.playerColour = 15;
+    state.chaserColour = 10;
+    state.dotColour = 4;
+    state.promptColour = 26;
+    state.numberFormat = "####";
+}
+
+void setUpLevel(Game& game) {
+    auto& state = game.state;
+    auto& console = game.io.console;
+    setLevelColours(state);
+    console.clearScreen();
+    console.setTextWidth(40);
+
+    console.moveCursor(1, 15);
+    console.setColour(state.textColour, 0);
+    console.printText("T a v l i k");
+    console.printText("", true);
+    drawHudLabel(game, 2, "Score", state.score);
+
+    game.io.tones.playMusic("MBMLO4L64");
+    if (state.rolledOver != kFalse) state.dotColour = 20;
+    state.dotsTotal = 0;
+    state.dotGlyph = chooseDotGlyph(game.io.random);
+    readMaze(game);
+
+    for (int k = 1; k <= 4; ++k) {
+        state.chasers[k].row = kChaserStarts[k][0];
+        state.chasers[k].col = kChaserStarts[k][1];
+        state.chasers[k].glyph = std::string(1, kChaserLetters[static_cast<std::size_t>(k - 1)]);
+    }
+    state.force = static_cast<std::int16_t>(state.force + 3);
+    state.playerRow = kStartCell;
+    state.playerCol = kStartCell;
+    state.playerGlyph = "@";
+    drawHudLabel(game, 3, "Force", state.force);
+
+    drawMaze(game);
+    if (state.introPlayed == kFalse) playIntroSweep(game);
+    game.phase = Phase::Playing;
+}
+
+}  // namespace tavlik::game

@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "mazes/maze_catalogue.h"
+
+namespace tavlik::mazes {
+
+// Reads the maze file format:
+//   # comment lines and blank lines are skipped
+//   maze <number>: <name>        numbers run 1, 2, 3, ... in order
+//   |<13 characters>|            13 such rows follow each header, "*" wall, blank open
+// Anything else is a fault in the data and throws std::logic_error naming the line.
+std::vector<MazeRecord> parseMazeText(std::string_view text);
+
+}  // namespace tavlik::mazes

@@ -1,0 +1,158 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace tavlik::console {
+namespace {
+
+using namespace std::chrono_literals;
+using TimePoint = KeyDecoder::TimePoint;
+
+std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+std::vector<std::string> drain(KeyDecoder& decoder) {
+    std::vector<std::string> keys;
+    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
+    return keys;
+}
+
+// Decodes bytes that arrived together, once the escape wait has passed.
+std::vector<std::string> decodeAll(const std::string& bytes) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed(bytes, start);
+    decoder.expire(start + 1s);
+    return drain(decoder);
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+class KeySequences : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeySequences, DecodeToPcKeyTexts) {
+    EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
+}
+
+const KeyCase kKeyCases[] = {
+    {"plain characters", "a8 Z", {"a", "8", " ", "Z"}},
+    {"enter backspace tab", "\r\x7f\b\t", {"\r", "\b", "\b", "\t"}},
+    {"control letters", "\x01\x1a", {"\x01", "\x1a"}},
+    {"ctrl 2 is extended 3", std::string(1, '\0'), {ext(3)}},
+    {"lone escape", "\x1b", {"\x1b"}},
+    {"csi arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", {ext(72), ext(80), ext(75), ext(77)}},
+    {"ss3 arrows", "\x1bOA\x1bOB\x1bOD\x1bOC", {ext(72), ext(80), ext(75), ext(77)}},
+    {"home end xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {ext(71), ext(79), ext(71), ext(79)}},
+    {"tilde editing keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+     {ext(71), ext(82), ext(83), ext(79), ext(73), ext(81), ext(71), ext(79)}},
+    {"f1 to f4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+    {"f1 to f5 tilde", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+     {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+    {"f6 to f12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+     {ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
+    {"linux console f1 f5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
+    {"xterm shift ctrl alt f1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {ext(84), ext(94), ext(104)}},
+    {"xterm modified f5 f12", "\x1b[15;2~\x1b[24;5~\x1b[24;3~", {ext(88), ext(138), ext(140)}},
+    {"rxvt shifted f3 f10", "\x1b[25~\x1b[34~", {ext(86), ext(93)}},
+    {"rxvt ctrl and shift tilde", "\x1b[11^\x1b[5^\x1b[23$", {ext(94), ext(132), ext(135)}},
+    {"xterm ctrl arrows", "\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C",
+     {ext(141), ext(145), ext(115), ext(116)}},
+    {"ctrl home end pgup pgdn", "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~",
+     {ext(119), ext(117), ext(132), ext(118)}},
+    {"rxvt ctrl arrows", "\x1bOa\x1bOb\x1bOd\x1bOc", {ext(141), ext(145), ext(115), ext(116)}},
+    {"shift arrows are plain", "\x1b[1;2A\x1b[a", {ext(72), ext(72)}},
+    {"shift tab", "\x1b[Z", {ext(15)}},
+    {"alt letters and digits", "\x1bq\x1b" "A\x1bm\x1b" "1\x1b" "9\x1b" "0",
+     {ext(16), ext(30), ext(50), ext(120), ext(128), ext(129)}},
+    {"alt f1 rxvt prefix", "\x1b\x1b[11~", {ext(104)}},
+    {"keypad application digits", "\x1bOp\x1bOt\x1bOx\x1bOy", {"0", "4", "8", "9"}},
+    {"keypad application others", "\x1bOM\x1bOk\x1bOm\x1bOn", {"\r", "+", "-", "."}},
+    {"alt o settles after wait", "\x1bO", {ext(24)}},
+    {"no translation dropped", "\x1b\x1b\x1b\x7f\x1b\r\x1b-\x1b[1;3A\x1b[E\x1bOE\x1b[3;5~x",
+     {"x"}},
+    {"focus and mouse reports dropped", "\x1b[I\x1b[O\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!y", {"y"}},
+    {"unknown csi dropped", "\x1b[99~\x1b[27;5;9~\x1b[97uq", {"q"}},
+    {"cp437 letters from utf-8", "\xc3\xa9\xe2\x96\x88", {"\x82", "\xdb"}},
+    {"utf-8 without cp437 glyph dropped", "\xe2\x82\xac" "b", {"b"}},
+    {"broken utf-8 dropped", "\xc3(\xff" "c", {"(", "c"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, KeySequences, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.name;
+                             for (char& each : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(each))) each = '_';
+                             }
+                             return name;
+                         });
+
+TEST(KeyDecoderTiming, LoneEscapeWaitsForTheRestOfASequence) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("\x1b", start);
+    decoder.expire(start + 10ms);
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.expire(start + KeyDecoder::kEscapeWait);
+    EXPECT_EQ(drain(decoder), std::vector<std::string>{"\x1b"});
+}
+
+TEST(KeyDecoderTiming, SequenceSplitAcrossReadsIsOneKey) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("\x1b", start);
+    decoder.expire(start + 5ms);
+    decoder.feed("[1;", start + 10ms);
+    decoder.expire(start + 30ms);
+    decoder.feed("5A", start + 40ms);
+    EXPECT_EQ(drain(decoder), std::vector<std::string>{ext(141)});
+}
+
+TEST(KeyDecoderTiming, ByteAfterTheWaitIsItsOwnKey) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("\x1b", start);
+    decoder.feed("8", start + 100ms);
+    EXPECT_EQ(drain(decoder), (std::vector<std::string>{"\x1b", "8"}));
+}
+
+TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedAfterTheWait) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("\x1b[1;5", start);
+    decoder.expire(start + 1s);
+    decoder.feed("a", start + 2s);
+    EXPECT_EQ(drain(decoder), std::vector<std::string>{"a"});
+}
+
+TEST(KeyDecoderTiming, UnfinishedUtf8WaitsThenCompletes) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("\xe2\x96", start);
+    EXPECT_FALSE(decoder.hasKey());
+    decoder.feed("\x93", start + 1ms);
+    EXPECT_EQ(drain(decoder), std::vector<std::string>{"\xb2"});
+}
+
+TEST(KeyDecoderOrder, KeysComeOutInTypingOrderThenEmpty) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    decoder.feed("a\x1b[A", start);
+    EXPECT_EQ(decoder.nextKey(), "a");
+    EXPECT_EQ(decoder.nextKey(), ext(72));
+    EXPECT_EQ(decoder.nextKey(), "");
+}
+
+TEST(KeyDecoderOrder, EscapeBrokenOffByAnotherEscapeSequence) {
+    // ESC [ then a fresh sequence: the broken one is dropped, the next decoded.
+    EXPECT_EQ(decodeAll("\x1b[1\x1b[B"), std::vector<std::string>{ext(80)});
+}
+
+}  // namespace
+}  // namespace tavlik::console

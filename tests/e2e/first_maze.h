@@ -1,0 +1,97 @@
+#pragma once
+// What the first maze, "Company", looks like when a game starts, read from the terminal.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ios>
+#include <string>
+#include <utility>
+
+#include "e2e/game_screen.h"
+
+namespace tavlik::e2e {
+
+// Maze 1, "Company": "*" wall, blank a dot.
+inline constexpr std::array<const char*, 13> kCompany = {
+    "***** * *****", "* * * * **  *", "*        * **", "******** *  *", "**     * * **",
+    "   *** * *   ", "** *     * **", "   * * ***   ", "** * *     **", "*  * ********",
+    "** *        *", "*  ** * * * *", "***** * *****"};
+
+inline bool isWall(int r, int c) { return kCompany[static_cast<std::size_t>(r - 1)][c - 1] == '*'; }
+
+inline bool isChaser(const TerminalCell& cell) {
+    return cell.colour == kLightGreen &&
+           (cell.glyph == U'W' || cell.glyph == U'X' || cell.glyph == U'Y' || cell.glyph == U'Z');
+}
+
+inline bool playerAt(const GameScreen& game, int r, int c) {
+    const TerminalCell cell = game.boardCell(r, c);
+    return cell.glyph == U'@' && cell.colour == kWhite;
+}
+
+inline std::string shownScore(const GameScreen& game) { return game.text(2, 22, 4); }
+
+inline ::testing::AssertionResult hudShown(const GameScreen& game, const std::string& score,
+                                    const std::string& force) {
+    const std::array<std::pair<std::pair<int, int>, std::string>, 6> texts = {{
+        {{1, 15}, "T a v l i k"},
+        {{2, 15}, "Score"},
+        {{2, 22}, score},
+        {{3, 15}, "Force"},
+        {{3, 22}, force},
+        {{20, 17}, "Company"},  // centred on column 20
+    }};
+    for (const auto& [place, text] : texts) {
+        const auto [row, column] = place;
+        if (!game.showsText(row, column, text)) {
+            return ::testing::AssertionFailure() << "row " << row << " column " << column
+                                                 << ": \"" << game.text(row, column, 11)
+                                                 << "\", expected \"" << text << "\"";
+        }
+        if (game.cell(row, column + static_cast<int>(text.size()) - 1).colour != kGrey) {
+            return ::testing::AssertionFailure() << "\"" << text << "\" not in grey";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The maze as it looks before the player moves: every wall, every dot but the one the player
+// has eaten at the centre, and the chasers wherever they have got to.
+inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
+    char32_t dot = 0;
+    int dots = 0;
+    for (int r = 1; r <= 13; ++r) {
+        for (int c = 1; c <= 13; ++c) {
+            const TerminalCell left = game.boardCell(r, c);
+            const TerminalCell right = game.rightHalf(r + 5, c + 13);
+            auto failure = [&] {
+                return ::testing::AssertionFailure()
+                       << "board cell (" << r << ", " << c << "): U+" << std::hex
+                       << static_cast<unsigned>(left.glyph) << " colour " << std::dec
+                       << left.colour << ", right half U+" << std::hex
+                       << static_cast<unsigned>(right.glyph);
+            };
+            if (isWall(r, c)) {
+                if (left.glyph != kWallGlyph || left.colour != kBlue || right.glyph != kWallGlyph ||
+                    right.colour != kBlue) {
+                    return failure() << " (a wall)";
+                }
+            } else if (r == 7 && c == 7) {
+                if (left.glyph != U'@' || left.colour != kWhite) return failure() << " (the player)";
+            } else if (!isChaser(left)) {
+                if (dot == 0) dot = left.glyph;
+                const char32_t rightHalf = fillsBothHalves(dot) ? dot : U' ';
+                if (!isDotGlyph(left.glyph) || left.glyph != dot || left.colour != kRed ||
+                    left.blink || right.glyph != rightHalf) {
+                    return failure() << " (a dot)";
+                }
+                ++dots;
+            }
+        }
+    }
+    // 77 open cells: the player's and at most four chasers' are not showing their dots.
+    if (dots < 72) return ::testing::AssertionFailure() << "only " << dots << " dots shown";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace tavlik::e2e

@@ -1,0 +1,136 @@
+// The help screen: shown on the normal screen from its top-left corner, in its colours, and left
+// there when the program ends after a key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/pty_harness.h"
+#include "e2e/session_checks.h"
+
+namespace tavlik::e2e {
+namespace {
+
+struct HelpRow {
+    int row;           // 1-based screen row
+    int colour;
+    std::string text;  // empty: our own wording, only required to be there
+};
+
+const std::vector<HelpRow> kFixedRows = {
+    {1, kLightGreen, "Tavlik  ----  Version 1.0"},
+    {4, kWhite, "Clear dots from each maze"},
+    {5, kWhite, "to proceed to next stage;"},
+    {6, kWhite, "finished levels add three"},
+    {7, kWhite, "force points to the meter"},
+    {8, kWhite, "That's it!"},
+    {10, kLightGreen, "(8)U - (5)D - (4)L - (6)R"},
+    {11, kLightGreen, "/?       this help screen"},
+    {12, kLightGreen, "/D#       set delay [100]"},
+    {13, kYellow, "Pentium and up users will"},
+    {14, kYellow, "need to set a high delay!"},
+    {23, kWhite, "Good Luck!"},
+};
+const std::vector<int> kOwnWordingRows = {2, 3, 20, 21, 22};
+const std::vector<int> kEmptyRows = {15, 16, 17, 18, 19, 24};
+
+// A screen full of the user's earlier work, with the cursor somewhere in the middle.
+std::string busyUserScreen() {
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) {
+        screen += "\x1b[" + std::to_string(row) + ";1Hold output " + std::string(60, '#');
+    }
+    return screen + "\x1b[12;30H";
+}
+
+bool blankFrom(const PtySession& session, int row, int column) {
+    for (int c = column; c < session.columns(); ++c) {
+        if (session.cell(row, c).glyph != U' ') return false;
+    }
+    return true;
+}
+
+// Checks the text starting at `column` of a 0-based terminal row, glyphs and colours.
+::testing::AssertionResult textAt(const PtySession& session, int row, int column,
+                                  const std::string& text, int colour) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const TerminalCell cell = session.cell(row, column + static_cast<int>(i));
+        if (cell.glyph != static_cast<char32_t>(text[i])) {
+            return ::testing::AssertionFailure() << "row " << row + 1 << ": expected \"" << text
+                                                 << "\", got \"" << session.rowText(row) << "\"";
+        }
+        if (text[i] != ' ' && cell.colour != colour) {
+            return ::testing::AssertionFailure() << "row " << row + 1 << " column " << column + i + 1
+                                                 << ": colour " << cell.colour << ", expected "
+                                                 << colour;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult helpShown(const PtySession& session) {
+    for (const HelpRow& expected : kFixedRows) {
+        const int row = expected.row - 1;
+        auto result = textAt(session, row, 0, expected.text, expected.colour);
+        if (!result) return result;
+        if (!blankFrom(session, row, static_cast<int>(expected.text.size()))) {
+            return ::testing::AssertionFailure() << "row " << expected.row << " goes on: \""
+                                                 << session.rowText(row) << "\"";
+        }
+    }
+    const std::string numLock = "Num Lock light must be ";
+    auto numLockRow = textAt(session, 8, 0, numLock, kLightGreen);
+    if (!numLockRow) return numLockRow;
+    auto on = textAt(session, 8, static_cast<int>(numLock.size()), "ON", kYellow);
+    if (!on) return on;
+    if (!blankFrom(session, 8, static_cast<int>(numLock.size()) + 2)) {
+        return ::testing::AssertionFailure() << "row 9 goes on: " << session.rowText(8);
+    }
+    for (int shownRow : kOwnWordingRows) {
+        const int row = shownRow - 1;
+        if (blankFrom(session, row, 0)) {
+            return ::testing::AssertionFailure() << "row " << shownRow << " is empty";
+        }
+        for (int column = 0; column < session.columns(); ++column) {
+            const TerminalCell cell = session.cell(row, column);
+            if (cell.glyph != U' ' && cell.colour != kLightCyan) {
+                return ::testing::AssertionFailure() << "row " << shownRow << " column "
+                                                     << column + 1 << ": colour " << cell.colour;
+            }
+        }
+    }
+    for (int shownRow : kEmptyRows) {
+        if (!blankFrom(session, shownRow - 1, 0)) {
+            return ::testing::AssertionFailure() << "row " << shownRow << " is not empty: \""
+                                                 << session.rowText(shownRow - 1) << "\"";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class HelpScreen : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpScreen, StaysOnTheNormalScreenAfterAKey) {
+    PtySession session(GetParam(), busyUserScreen());
+    const bool shown = session.waitUntil([&] { return bool(helpShown(session)); });
+    ASSERT_TRUE(shown) << helpShown(session).message() << "\n" << session.screenDump();
+    EXPECT_FALSE(session.alternateScreen());
+
+    session.type("x");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    EXPECT_TRUE(helpShown(session)) << session.screenDump();
+    EXPECT_TRUE(terminalRestored(session));
+    // The shell's prompt comes below the help, not over it.
+    EXPECT_GE(session.cursor().row, 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, HelpScreen,
+                         ::testing::Values(std::vector<std::string>{"/?"},
+                                           std::vector<std::string>{"-h"},
+                                           std::vector<std::string>{"--help"},
+                                           // "?" wins over the /D value that would overflow
+                                           std::vector<std::string>{"/D3E6?"},
+                                           std::vector<std::string>{"/d50", "x?"}));
+
+}  // namespace
+}  // namespace tavlik::e2e

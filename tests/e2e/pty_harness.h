@@ -1,0 +1,112 @@
+#pragma once
+// Runs the real game binary in a pseudo-terminal and reads its output back through libvterm,
+// cell by cell, the way a user's xterm would show it.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+namespace tavlik::e2e {
+
+using namespace std::chrono_literals;
+
+// The default wait for anything the program should do soon; generous because CI machines are
+// shared and a loaded one can stall a process for seconds.
+inline constexpr std::chrono::milliseconds kDeadline = 10s;
+
+// PC colour numbers, as TerminalCell reports them.
+inline constexpr int kBlue = 1;
+inline constexpr int kRed = 4;
+inline constexpr int kGrey = 7;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+
+struct TerminalCell {
+    char32_t glyph = U' ';  // a never-written cell reads as a blank
+    int colour = -1;        // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
+    bool blink = false;
+};
+
+struct CursorPosition {
+    int row = 0;     // 0-based terminal row
+    int column = 0;  // 0-based terminal column
+};
+
+class PtySession {
+public:
+    // `initialScreen`: bytes the terminal shows before the program starts, the user's screen
+    // that the program finds (and must leave as it found it where it promises to).
+    explicit PtySession(const std::vector<std::string>& arguments,
+                        const std::string& initialScreen = "", int rows = 25, int columns = 80);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Keyboard: the bytes arrive as if typed.
+    void type(std::string_view bytes);
+    void sendSignal(int signal);
+    // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
+    void resize(int rows, int columns);
+
+    // Reads the program's output until the condition holds or the deadline passes. Returns
+    // whether it holds. Also returns (false) once the program has ended and all of its output is
+    // read without the condition holding.
+    bool waitUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds deadline = kDeadline);
+    // The raw wait status, or nothing if the program is still running at the deadline.
+    std::optional<int> waitForExit(std::chrono::milliseconds deadline = kDeadline);
+    bool exited() const { return exitStatus_.has_value(); }
+
+    // The screen as the terminal shows it now. Rows and columns are 0-based.
+    TerminalCell cell(int row, int column) const;
+    std::string rowText(int row) const;  // UTF-8, trailing blanks kept
+    std::string screenDump() const;      // every row, for failure messages
+    bool cursorVisible() const { return cursorVisible_; }
+    bool alternateScreen() const { return alternateScreen_; }
+    CursorPosition cursor() const;
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // The pty's line settings as the program left them (the harness holds the slave side open,
+    // so they survive the program's exit).
+    termios lineSettings() const;
+    std::size_t bytesWritten() const { return bytesWritten_; }
+
+private:
+    // Reads what is available within `wait` into the terminal (and into `copy` if given);
+    // returns whether anything was read.
+    bool pump(std::chrono::milliseconds wait, std::string* copy = nullptr);
+    void reapIfExited();
+    // After the program's end: reads until everything it wrote has been read.
+    void readRemainingOutput();
+    static int onTermProp(VTermProp prop, VTermValue* value, void* self);
+    static void onTerminalReply(const char* bytes, std::size_t length, void* self);
+
+    int rows_;
+    int columns_;
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursorVisible_ = true;
+    bool alternateScreen_ = false;
+    std::size_t bytesWritten_ = 0;
+    std::optional<int> exitStatus_;
+    bool outputComplete_ = false;
+};
+
+// True when the line settings are those of a shell prompt again: echo and canonical input.
+bool saneLineSettings(const termios& settings);
+
+}  // namespace tavlik::e2e

@@ -1,0 +1,52 @@
+// A signal during play ends the program with the user's terminal put back as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <ostream>
+#include <string>
+
+#include "e2e/game_screen.h"
+#include "e2e/pty_harness.h"
+#include "e2e/session_checks.h"
+
+namespace tavlik::e2e {
+namespace {
+
+struct SignalCase {
+    std::string name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& tested, std::ostream* out) { *out << tested.name; }
+
+class SignalDuringPlay : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalDuringPlay, RestoresTheTerminal) {
+    const int signal = GetParam().signal;
+    PtySession session({}, kUserScreen);
+    const GameScreen game(session);
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.alternateScreen() && game.boardCell(1, 1).glyph == kWallGlyph;
+    })) << session.screenDump();
+
+    session.sendSignal(signal);
+    const std::optional<int> status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    // Ends as the signal would have ended it, so the shell sees the usual status.
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
+        << "wait status " << *status;
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_EQ(session.rowText(0).substr(0, std::string(kUserScreenFirstRow).size()),
+              kUserScreenFirstRow)
+        << session.screenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringPlay,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"HangUp", SIGHUP},
+                                           SignalCase{"Interrupt", SIGINT}),
+                         [](const auto& tested) { return tested.param.name; });
+
+}  // namespace
+}  // namespace tavlik::e2e

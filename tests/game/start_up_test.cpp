@@ -1,0 +1,101 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "game/test_services.h"
+
+namespace tavlik::game {
+namespace {
+
+std::string rowText(const console::Screen& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= screen.width(); ++column) text += static_cast<char>(screen.cell(row, column).code);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(StartUp, TheQuestionMarkTestComesBeforeTheDelay) {
+    struct Case {
+        std::string typed;
+        Phase next;
+    };
+    for (const Case& c : {Case{"/?", Phase::Help}, Case{"/D3E6?", Phase::Help}, Case{"x?", Phase::Help},
+                          Case{"/d50", Phase::LevelSetup}, Case{"", Phase::LevelSetup}}) {
+        testing::TestServices io(c.typed);
+        Game game(io.services);
+        game.state.introPlayed = kTrue;
+        startUp(game);
+        EXPECT_EQ(game.phase, c.next) << c.typed;
+        EXPECT_EQ(game.state.introPlayed, kFalse);
+    }
+}
+
+TEST(StartUp, SeedsFromTheTimeOfDayAndReadsTheDelay) {
+    testing::TestServices io("  /d 50", 43200.0f);
+    Game game(io.services);
+    startUp(game);
+    support::RandomSource expected;
+    expected.seed(43200.0f);
+    EXPECT_EQ(io.random.state(), expected.state());
+    EXPECT_EQ(game.state.commandLine, "/D 50");
+    EXPECT_EQ(game.state.delayCount, 50000);
+}
+
+TEST(Help, ShowsTheTwentyThreeRowsInTheirColoursAndWaitsForAKey) {
+    testing::TestServices io("/?");
+    io.console.typeAt(4, "q");
+    EXPECT_EQ(runGame(io.services), 0);
+    const auto& screen = io.console.screen();
+    struct Row {
+        int row;
+        std::string text;
+        int colour;
+    };
+    const Row expected[] = {
+        {1, "Tavlik  ----  Version 1.0", 10}, {4, "Clear dots from each maze", 15},
+        {5, "to proceed to next stage;", 15}, {6, "finished levels add three", 15},
+        {7, "force points to the meter", 15}, {8, "That's it!", 15},
+        {10, "(8)U - (5)D - (4)L - (6)R", 10}, {11, "/?       this help screen", 10},
+        {12, "/D#       set delay [100]", 10}, {13, "Pentium and up users will", 14},
+        {14, "need to set a high delay!", 14}, {23, "Good Luck!", 15},
+    };
+    for (const auto& r : expected) {
+        EXPECT_EQ(rowText(screen, r.row), r.text) << "row " << r.row;
+        EXPECT_EQ(screen.cell(r.row, 1).attribute, r.colour) << "row " << r.row;
+    }
+    EXPECT_EQ(rowText(screen, 9), "Num Lock light must be ON");
+    EXPECT_EQ(screen.cell(9, 1).attribute, 10);
+    EXPECT_EQ(screen.cell(9, 24).attribute, 14);
+    for (int row : {2, 3, 20, 21, 22}) {
+        EXPECT_FALSE(rowText(screen, row).empty()) << "row " << row;
+        EXPECT_EQ(screen.cell(row, 1).attribute, 11) << "row " << row;
+    }
+    for (int row = 15; row <= 19; ++row) EXPECT_EQ(rowText(screen, row), "") << "row " << row;
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(screen.width(), 80) << "the help screen makes no mode change";
+    EXPECT_EQ(io.console.polls(), 4u) << "polls until the key, which is consumed";
+    EXPECT_EQ(io.console.keysWaiting(), 0u);
+}
+
+TEST(FatalReport, StopsTheSoundPrintsTheMessageAndWaitsForOneKey) {
+    struct Case {
+        std::string typed;
+        std::string message;
+    };
+    for (const Case& c : {Case{"/D3E6", "Overflow"}, Case{"/D1E999", "Overflow"},
+                          Case{"/D1.5%", "Type mismatch"}}) {
+        testing::TestServices io(c.typed);
+        io.console.type("early");  // typed before the report: emptied, not taken as the answer
+        io.console.typeAt(20, "k");
+        EXPECT_EQ(runGame(io.services), 1) << c.typed;
+        const auto& screen = io.console.screen();
+        EXPECT_EQ(rowText(screen, 2).rfind(c.message + " ", 0), 0u) << rowText(screen, 2);
+        EXPECT_EQ(rowText(screen, 4), "Hit any key to return to system");
+        EXPECT_EQ(screen.cursorRow(), 5) << "the line is ended after the key";
+        EXPECT_EQ(io.tones.calls, std::vector<std::string>{"stop"});
+        EXPECT_EQ(io.console.polls(), 20u) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace tavlik::game
