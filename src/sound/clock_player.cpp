@@ -33,7 +33,11 @@ std::int64_t ClockPlayer::ticksNow() const {
 
 void ClockPlayer::run() {
     auto held = queue_.lock();
+    // A request may already have started the player before this thread first ran.
     seenStarts_ = queue_.queue().starts();
+    ticksDone_ = ticksNow();
+    lastProgress_ = Clock::now();
+    if (output_ != nullptr) lastBlocks_ = output_->blocksPlayed();
     while (!stopping_) {
         NoteQueue& queue = queue_.queue();
         if (!queue.running()) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "sound/quiet_platform.h"
 
@@ -45,11 +46,16 @@ std::unique_ptr<SdlOutput> SdlOutput::open(LiveQueue& queue) {
 
 SdlOutput::~SdlOutput() {
     closing_.store(true, std::memory_order_release);
-    // An abandoned device may be stuck inside the driver; closing it would wait for it.
-    if (abandoned_.load(std::memory_order_acquire)) return;
+    // Closing a stuck device would wait for the driver, perhaps for ever.
+    if (stuck()) return;
     const QuietPlatform quiet;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlOutput::keepForever(std::unique_ptr<SdlOutput> output) {
+    static auto* const kept = new std::vector<std::unique_ptr<SdlOutput>>;  // never destroyed
+    kept->push_back(std::move(output));
 }
 
 bool SdlOutput::deviceStopped() const { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }

@@ -16,7 +16,7 @@ class SdlOutput final : public WatchedOutput {
 public:
     // Null when no device opens.
     static std::unique_ptr<SdlOutput> open(LiveQueue& queue);
-    // Silence at once, then the device is closed.
+    // Silence at once, then the device is closed (unless stuck).
     ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
@@ -24,6 +24,11 @@ public:
     std::uint64_t blocksPlayed() const override { return blocks_.load(std::memory_order_acquire); }
     bool deviceStopped() const override;
     void abandon() override { abandoned_.store(true, std::memory_order_release); }
+    // Abandoned while its driver still counts as playing: the driver is stuck and may call
+    // back at any time, so the device cannot be closed and this object must outlive it.
+    bool stuck() const { return abandoned_.load(std::memory_order_acquire) && !deviceStopped(); }
+    // Keeps a stuck output, silent, for the rest of the process.
+    static void keepForever(std::unique_ptr<SdlOutput> output);
 
     // Async-signal-safe: every output writes silence from its next block on.
     static void silenceAll() noexcept;

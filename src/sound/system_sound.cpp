@@ -9,6 +9,9 @@ SystemSound::SystemSound(std::function<void()> whileWaiting)
 SystemSound::~SystemSound() {
     queue_.silence();
     clock_.reset();  // it may still be watching the output
+    // A stuck driver may still call back late: its output stays, silent, for the rest of
+    // the process instead of being freed under it.
+    if (output_ && output_->stuck()) SdlOutput::keepForever(std::move(output_));
     output_.reset();
 }
 
