@@ -44,7 +44,11 @@ TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
         << session.screenDump();
     EXPECT_TRUE(game.showsText(3, 22, "   0")) << "Force after the last capture: "
                                                 << game.text(3, 22, 4);
-    EXPECT_TRUE(session.waitUntil([&] { return game.showsText(5, 14, "<Press Space>"); }));
+    EXPECT_TRUE(session.waitUntil([&] {
+        const TerminalCell prompt = game.cell(5, 14);
+        return game.showsText(5, 14, "<Press Space>") && prompt.colour == kLightGreen &&
+               prompt.blink;
+    })) << "no blinking light green \"<Press Space>\"\n" << session.screenDump();
 
     session.type(" ");
     ASSERT_TRUE(session.waitUntil([&] {
