@@ -63,7 +63,13 @@ inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
     for (int r = 1; r <= 13; ++r) {
         for (int c = 1; c <= 13; ++c) {
             const TerminalCell left = game.boardCell(r, c);
-            const TerminalCell right = game.rightHalf(r + 5, c + 13);
+            // At double width a cell's right half repeats a filling glyph and is blank otherwise.
+            const TerminalCell right = game.doubleWidth() ? game.rightHalf(r + 5, c + 13) : left;
+            auto rightHalfShows = [&](char32_t glyph) {
+                return !game.doubleWidth() ||
+                       (right.glyph == (fillsBothHalves(glyph) ? glyph : U' ') &&
+                        (right.glyph == U' ' || right.colour == left.colour));
+            };
             auto failure = [&] {
                 return ::testing::AssertionFailure()
                        << "board cell (" << r << ", " << c << "): U+" << std::hex
@@ -72,17 +78,15 @@ inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
                        << static_cast<unsigned>(right.glyph);
             };
             if (isWall(r, c)) {
-                if (left.glyph != kWallGlyph || left.colour != kBlue || right.glyph != kWallGlyph ||
-                    right.colour != kBlue) {
+                if (left.glyph != kWallGlyph || left.colour != kBlue || !rightHalfShows(kWallGlyph)) {
                     return failure() << " (a wall)";
                 }
             } else if (r == 7 && c == 7) {
                 if (left.glyph != U'@' || left.colour != kWhite) return failure() << " (the player)";
             } else if (!isChaser(left)) {
                 if (dot == 0) dot = left.glyph;
-                const char32_t rightHalf = fillsBothHalves(dot) ? dot : U' ';
                 if (!isDotGlyph(left.glyph) || left.glyph != dot || left.colour != kRed ||
-                    left.blink || right.glyph != rightHalf) {
+                    left.blink || !rightHalfShows(dot)) {
                     return failure() << " (a dot)";
                 }
                 ++dots;

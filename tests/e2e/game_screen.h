@@ -1,6 +1,6 @@
 #pragma once
-// Reads the game's 40 x 25 screen back from a terminal of at least 80 x 25, where each game cell
-// is two terminal columns wide and the whole screen is centred.
+// Reads the game's 40 x 25 screen back from the terminal, where it is centred: each game cell
+// two terminal columns wide when the window has 80 columns or more, one when it has fewer.
 #include <string>
 
 #include "e2e/pty_harness.h"
@@ -27,13 +27,17 @@ class GameScreen {
 public:
     explicit GameScreen(const PtySession& session)
         : session_(session),
+          scale_(session.columns() >= 80 ? 2 : 1),
           firstRow_((session.rows() - 25) / 2),
-          firstColumn_((session.columns() - 80) / 2) {}
+          firstColumn_((session.columns() - 40 * scale_) / 2) {}
+
+    bool doubleWidth() const { return scale_ == 2; }
 
     // Game rows and columns count from 1, as the game's own screen does.
     TerminalCell cell(int row, int column) const {
         return session_.cell(terminalRow(row), terminalColumn(column));
     }
+    // Only when doubleWidth().
     TerminalCell rightHalf(int row, int column) const {
         return session_.cell(terminalRow(row), terminalColumn(column) + 1);
     }
@@ -58,9 +62,10 @@ public:
 
 private:
     int terminalRow(int row) const { return firstRow_ + row - 1; }
-    int terminalColumn(int column) const { return firstColumn_ + 2 * column - 2; }
+    int terminalColumn(int column) const { return firstColumn_ + scale_ * (column - 1); }
 
     const PtySession& session_;
+    int scale_;
     int firstRow_;
     int firstColumn_;
 };

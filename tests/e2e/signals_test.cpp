@@ -28,8 +28,10 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
     const int signal = GetParam().signal;
     PtySession session({}, kUserScreen);
     const GameScreen game(session);
+    // In the frame loop: the player is drawn at the end of the first frame.
     ASSERT_TRUE(session.waitUntil([&] {
-        return session.alternateScreen() && game.boardCell(1, 1).glyph == kWallGlyph;
+        return session.alternateScreen() && game.boardCell(1, 1).glyph == kWallGlyph &&
+               playerAt(game, 7, 7);
     })) << session.screenDump();
 
     session.sendSignal(signal);

@@ -30,6 +30,15 @@ TEST(WindowSize, CentredInALargerWindow) {
     EXPECT_TRUE(endsOnEscape(session));
 }
 
+TEST(WindowSize, SingleWidthInANarrowWindow) {
+    PtySession session({"/D50"}, "", 25, 60);
+    const GameScreen game(session);  // 10 columns of margin on each side
+    ASSERT_FALSE(game.doubleWidth());
+    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
+        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+    EXPECT_TRUE(endsOnEscape(session));
+}
+
 TEST(WindowSize, FollowsTheWindowWhenItGrows) {
     PtySession session({"/D50"});
     const GameScreen small(session);
