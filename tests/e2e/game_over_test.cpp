@@ -14,9 +14,9 @@ namespace tavlik::e2e {
 namespace {
 
 // The chasers step only toward the player and never search for a way round, so on the first
-// maze none of them can reach the centre: each ends in a pocket beside it. Below the wall two
-// rows up, at (5, 7), chaser Y can always arrive: up column 3, then right along row 5. The
-// approach is random, hence the long wait.
+// maze none of them can reach the centre: each ends in a pocket beside it. Two cells up, at
+// (5, 7) under a wall, chaser Y always arrives in the end: up column 3, then right along row 5.
+// Its approach is random, hence the long wait.
 constexpr auto kApproachDeadline = 60s;
 
 struct Answer {
@@ -33,10 +33,8 @@ TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
     const Answer& answer = GetParam();
     PtySession session({"/D1"});
     const GameScreen game(session);
-    ASSERT_TRUE(session.waitUntil([&] {
-        const TerminalCell player = game.boardCell(7, 7);
-        return session.alternateScreen() && player.glyph == U'@' && player.colour == kWhite;
-    })) << session.screenDump();
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
+        << session.screenDump();
 
     session.type("8");  // up to (5, 7), where the wall above holds the player
     ASSERT_TRUE(session.waitUntil([&] { return game.showsText(4, 15, "G O T C H A"); },

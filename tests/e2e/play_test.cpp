@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -86,9 +86,7 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
     EXPECT_TRUE(terminalRestored(session));
-    EXPECT_EQ(session.rowText(0).substr(0, std::string(kUserScreenFirstRow).size()),
-              kUserScreenFirstRow)
-        << session.screenDump();
+    EXPECT_TRUE(showsUserScreen(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(

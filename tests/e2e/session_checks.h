@@ -13,7 +13,15 @@ namespace tavlik::e2e {
 // What the user had on the terminal before starting the game.
 inline constexpr const char* kUserScreen =
     "user@host:~$ ls\r\nREADME.md  notes.txt\r\nuser@host:~$ ";
-inline constexpr const char* kUserScreenFirstRow = "user@host:~$ ls";
+
+inline ::testing::AssertionResult showsUserScreen(const PtySession& session) {
+    const std::string firstRow = "user@host:~$ ls";
+    if (session.rowText(0).compare(0, firstRow.size(), firstRow) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the user's screen is not back\n"
+                                         << session.screenDump();
+}
 
 inline ::testing::AssertionResult terminalRestored(const PtySession& session) {
     if (session.alternateScreen()) {

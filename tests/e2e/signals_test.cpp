@@ -41,9 +41,7 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
         << "wait status " << *status;
     EXPECT_TRUE(terminalRestored(session));
-    EXPECT_EQ(session.rowText(0).substr(0, std::string(kUserScreenFirstRow).size()),
-              kUserScreenFirstRow)
-        << session.screenDump();
+    EXPECT_TRUE(showsUserScreen(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringPlay,
@@ -65,9 +63,7 @@ TEST(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     session.sendSignal(SIGTSTP);  // Ctrl+Z does not reach the game as a signal in raw mode
     EXPECT_TRUE(session.waitUntil([&] { return session.stopped() && terminalRestored(session); }))
         << "stopped: " << session.stopped() << ", " << terminalRestored(session).message();
-    EXPECT_EQ(session.rowText(0).substr(0, std::string(kUserScreenFirstRow).size()),
-              kUserScreenFirstRow)
-        << session.screenDump();
+    EXPECT_TRUE(showsUserScreen(session));
 
     session.sendSignal(SIGCONT);
     EXPECT_TRUE(session.waitUntil(gameShown))
