@@ -53,7 +53,7 @@ void askPlayAgain(Game& game) {
     console.moveCursor(5, 15);
     console.setColour(10, 0);
     console.printText("[Y]es  [N]o", true);
-    // Nothing else brings the terminal up to date while the question waits, so show it now.
+    // Show the question before polling starts: the first dozen ticks queue without any wait.
     game.io.clock.holdRefresh();
     for (;;) {
         game.state.playAnswer = console::upperCase(console.pollKey());
