@@ -1,4 +1,5 @@
 # The two everyday commands: `make play` and `make test`. CMake does the real work.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
