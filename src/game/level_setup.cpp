@@ -35,10 +35,12 @@ void readMaze(Game& game) {
     auto& catalogue = game.io.catalogue;
     const std::string dot(1, static_cast<char>(state.dotGlyph));
     for (int row = 1; row <= 13; ++row) {
-        std::string text = catalogue.nextText();
+        const std::string text = catalogue.nextText();
         if (text == mazes::kEndMarker) {
+            // The marker only ever comes first, so restarting at row 1 loses nothing.
             catalogue.rewind();
-            text = catalogue.nextText();
+            row = 0;
+            continue;
         }
         for (int column = 1; column <= 13 && column <= static_cast<int>(text.size()); ++column) {
             const char c = text[static_cast<std::size_t>(column - 1)];
