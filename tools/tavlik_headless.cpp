@@ -14,10 +14,16 @@
 //   show POLL [WHAT..]   print just before poll POLL; WHAT is screen, state, sound (default all)
 //   set POLL FIELD VALUE sets score or force just before poll POLL, to reach far-off
 //                        states (a rollover) without playing thousands of frames
+//   autoplay             from the first poll on, an automatic player steers toward the
+//                        nearest dot while the game is in play (tools/autopilot.h)
+//   showlevel N [WHAT..] print at the first poll of level N (levels count as the catalogue
+//                        moves on to a new maze)
+//   endlevel N           stop at the first poll of level N, after its shows
 //   end POLL             stop before poll POLL if the game is still running
 //                        (default: 1000 polls after the last key, show or set)
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot.h"
 #include "console/cp437.h"
 #include "console/scripted_console.h"
 #include "game/game.h"
@@ -43,6 +50,9 @@ namespace {
 using namespace tavlik;
 
 struct ScriptEnded {};
+struct LevelReached {
+    std::string heading;
+};
 
 struct Script {
     std::vector<float> times;
@@ -51,6 +61,9 @@ struct Script {
     std::multimap<std::uint64_t, std::string> keys;
     std::map<std::uint64_t, std::set<std::string>> shows;
     std::multimap<std::uint64_t, std::pair<std::string, int>> sets;
+    std::map<std::uint64_t, std::set<std::string>> levelShows;
+    std::uint64_t endLevel = 0;
+    bool autoplay = false;
     std::uint64_t end = 0;
 };
 
@@ -89,6 +102,14 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
             std::string when;
             words >> when;
             script.times.push_back(parseTime(when, line));
+        } else if (verb == "autoplay") {
+            script.autoplay = true;
+        } else if (verb == "endlevel" && (words >> poll)) {
+            script.endLevel = poll;
+        } else if (verb == "showlevel" && (words >> poll)) {
+            auto& what = script.levelShows[poll];
+            for (std::string rest; words >> rest;) what.insert(rest);
+            if (what.empty()) what = {"screen", "state", "sound"};
         } else if (verb == "mazes") {
             std::string file;
             words >> file;
@@ -122,7 +143,7 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
             scriptError(line, "cannot read \"" + text + "\"");
         }
     }
-    if (script.end == 0) script.end = lastEvent + 1000;
+    if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
     if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
     return script;
 }
@@ -249,6 +270,9 @@ int run(const Script& script) {
     SoundLog soundLog(sound);
 
     for (const auto& [poll, key] : script.keys) console.typeAt(poll, key);
+    std::size_t cursorSeen = catalogue.cursor();
+    std::uint64_t level = 0;
+    tools::Autopilot autopilot;
     const auto show = [&](const char* heading, const std::set<std::string>& what) {
         std::printf("@ %s time_ns=%lld\n", heading, static_cast<long long>(time.nowNanos()));
         if (what.count("screen")) printScreen(console.screen());
@@ -264,6 +288,16 @@ int run(const Script& script) {
         if (auto it = script.shows.find(poll); it != script.shows.end()) {
             show(("poll " + std::to_string(poll)).c_str(), it->second);
         }
+        if (catalogue.cursor() != cursorSeen) {
+            cursorSeen = catalogue.cursor();
+            ++level;
+            const std::string heading = "level " + std::to_string(level) + " poll " + std::to_string(poll);
+            if (auto it = script.levelShows.find(level); it != script.levelShows.end()) show(heading.c_str(), it->second);
+            if (level == script.endLevel) throw LevelReached{heading};
+        }
+        if (script.autoplay && game.phase == game::Phase::Playing) {
+            if (const auto key = autopilot.key(game.state, poll)) console.type(std::string(1, *key));
+        }
     });
 
     const std::set<std::string> all{"screen", "state", "sound"};
@@ -272,6 +306,8 @@ int run(const Script& script) {
         show(("exit status=" + std::to_string(status)).c_str(), all);
     } catch (const ScriptEnded&) {
         show(("stopped at poll " + std::to_string(script.end)).c_str(), all);
+    } catch (const LevelReached& reached) {
+        std::printf("@ stopped at %s\n", reached.heading.c_str());
     }
     return 0;
 }

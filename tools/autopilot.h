@@ -1,0 +1,88 @@
+#pragma once
+// The headless runner's automatic player: before each poll of play it picks the key that
+// leads to the nearest dot by the shortest open path (wrapping through border openings),
+// never onto a cell where a chaser stands now. It lets a script play through many mazes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <queue>
+#include <string>
+
+#include "game/game_state.h"
+
+namespace tavlik::tools {
+
+struct Move {
+    char key;
+    int rowDelta;
+    int columnDelta;
+};
+
+inline constexpr std::array<Move, 4> kMoves{{{'8', -1, 0}, {'5', 1, 0}, {'4', 0, -1}, {'6', 0, 1}}};
+
+inline int wrapIndex(int index) { return index < 1 ? 13 : (index > 13 ? 1 : index); }
+
+inline bool chaserOn(const game::GameState& state, int row, int column) {
+    for (int k = 1; k <= 4; ++k) {
+        if (state.chasers[k].row == row && state.chasers[k].col == column) return true;
+    }
+    return false;
+}
+
+// The first step toward the nearest dot, passing no chaser when `avoidChasers` is set.
+inline std::optional<char> firstStepToDot(const game::GameState& state, bool avoidChasers) {
+    const std::string dot(1, static_cast<char>(state.dotGlyph));
+    const std::string wall(1, game::kWallGlyph);
+    std::array<std::array<int, 14>, 14> firstMove{};
+    for (auto& row : firstMove) row.fill(-1);
+    std::queue<std::pair<int, int>> frontier;
+    frontier.emplace(state.playerRow, state.playerCol);
+    firstMove[state.playerRow][state.playerCol] = 4;  // the start: no move yet
+    while (!frontier.empty()) {
+        const auto [row, column] = frontier.front();
+        frontier.pop();
+        for (int m = 0; m < 4; ++m) {
+            const int nextRow = row + kMoves[m].rowDelta;
+            const int nextColumn = column + kMoves[m].columnDelta;
+            if (state.board.at(nextRow, nextColumn) == wall) continue;
+            const int r = wrapIndex(nextRow);
+            const int c = wrapIndex(nextColumn);
+            if (firstMove[r][c] != -1 || (avoidChasers && chaserOn(state, r, c))) continue;
+            const int first = firstMove[row][column] == 4 ? m : firstMove[row][column];
+            if (state.board.at(r, c) == dot) return kMoves[first].key;
+            firstMove[r][c] = first;
+            frontier.emplace(r, c);
+        }
+    }
+    return std::nullopt;
+}
+
+// The key to press now. Around the chasers when a dot can be reached that way; otherwise it
+// wanders (the chasers follow it off the dots they guard), and after a long wander it goes
+// through a chaser (a capture costs a Force point; every maze brings three).
+class Autopilot {
+public:
+    std::optional<char> key(const game::GameState& state, std::uint64_t poll) {
+        if (auto key = firstStepToDot(state, true)) {
+            wandered_ = 0;
+            return key;
+        }
+        if (++wandered_ > kLongestWander) return firstStepToDot(state, false);
+        const std::string wall(1, game::kWallGlyph);
+        for (std::size_t i = 0; i < kMoves.size(); ++i) {
+            const Move& move = kMoves[(poll / 7 + i) % kMoves.size()];
+            const int row = state.playerRow + move.rowDelta;
+            const int column = state.playerCol + move.columnDelta;
+            if (state.board.at(row, column) != wall && !chaserOn(state, wrapIndex(row), wrapIndex(column))) {
+                return move.key;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int kLongestWander = 300;
+    int wandered_ = 0;
+};
+
+}  // namespace tavlik::tools
