@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
+#include <optional>
 #include <string>
 
 #include "sound/rendered_sound.h"
@@ -53,15 +53,24 @@ bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
     return static_cast<bool>(out);
 }
 
+// The whole of `text` as a number, if it is one.
+std::optional<double> numberIn(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "FREQUENCY:DURATION" is a tone; anything else a music string.
 void play(RenderedSound& sound, const std::string& item) {
-    static const std::regex tone(R"(\s*(-?[0-9]+)\s*:\s*(-?[0-9]*\.?[0-9]+)\s*)");
-    std::smatch parts;
-    if (!std::regex_match(item, parts, tone)) {
+    const auto colon = item.find(':');
+    const auto frequency = colon == std::string::npos ? std::nullopt : numberIn(item.substr(0, colon));
+    const auto duration = colon == std::string::npos ? std::nullopt : numberIn(item.substr(colon + 1));
+    if (!frequency || !duration) {
         sound.playMusic(item);
         return;
     }
-    const auto frequency = tavlik::support::toInt16(std::stold(parts[1].str()), "in a tone's frequency");
-    sound.playTone(frequency, std::stof(parts[2].str()));
+    sound.playTone(tavlik::support::toInt16(*frequency, "in a tone's frequency"), static_cast<float>(*duration));
 }
 
 }  // namespace
