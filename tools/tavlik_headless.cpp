@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "autopilot.h"
+#include "runner_output.h"
+#include "runner_script.h"
 #include "console/cp437.h"
 #include "console/scripted_console.h"
 #include "game/game.h"
@@ -48,105 +50,12 @@
 namespace {
 
 using namespace tavlik;
+using namespace tavlik::tools;
 
 struct ScriptEnded {};
 struct LevelReached {
     std::string heading;
 };
-
-struct Script {
-    std::vector<float> times;
-    std::string args;
-    std::string mazesFile;
-    std::multimap<std::uint64_t, std::string> keys;
-    std::map<std::uint64_t, std::set<std::string>> shows;
-    std::multimap<std::uint64_t, std::pair<std::string, int>> sets;
-    std::map<std::uint64_t, std::set<std::string>> levelShows;
-    std::uint64_t endLevel = 0;
-    bool autoplay = false;
-    std::uint64_t end = 0;
-};
-
-[[noreturn]] void scriptError(int line, const std::string& what) {
-    std::cerr << "tavlik_headless: script line " << line << ": " << what << "\n";
-    std::exit(2);
-}
-
-std::string keyNamed(const std::string& name, int line) {
-    static const std::map<std::string, std::string> named{
-        {"ESC", "\x1b"}, {"SPACE", " "}, {"ENTER", "\r"}, {"TAB", "\t"},
-        {"UP", std::string("\0H", 2)}, {"DOWN", std::string("\0P", 2)},
-        {"LEFT", std::string("\0K", 2)}, {"RIGHT", std::string("\0M", 2)}};
-    if (auto it = named.find(name); it != named.end()) return it->second;
-    if (name.size() == 1) return name;
-    if (name.size() == 4 && name.rfind("0x", 0) == 0) return std::string(1, static_cast<char>(std::stoi(name, nullptr, 16)));
-    scriptError(line, "unknown key " + name);
-}
-
-float parseTime(const std::string& text, int line) {
-    int h = 0, m = 0, s = 0, hundredths = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &hundredths) < 3) scriptError(line, "bad time " + text);
-    return support::timeOfDayFrom(h, m, s, hundredths);
-}
-
-Script readScript(std::istream& in, const std::filesystem::path& directory) {
-    Script script;
-    std::uint64_t lastEvent = 0;
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        std::istringstream words(text);
-        std::string verb;
-        if (!(words >> verb) || verb[0] == '#') continue;
-        std::uint64_t poll = 0;
-        if (verb == "time") {
-            std::string when;
-            words >> when;
-            script.times.push_back(parseTime(when, line));
-        } else if (verb == "autoplay") {
-            script.autoplay = true;
-        } else if (verb == "endlevel" && (words >> poll)) {
-            script.endLevel = poll;
-        } else if (verb == "showlevel" && (words >> poll)) {
-            auto& what = script.levelShows[poll];
-            for (std::string rest; words >> rest;) what.insert(rest);
-            if (what.empty()) what = {"screen", "state", "sound"};
-        } else if (verb == "mazes") {
-            std::string file;
-            words >> file;
-            script.mazesFile = (directory / file).string();
-        } else if (verb == "args") {
-            std::getline(words >> std::ws, script.args);
-        } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
-                   (words >> poll)) {
-            std::string rest;
-            if (verb == "key" && (words >> rest)) {
-                script.keys.emplace(poll, keyNamed(rest, line));
-            } else if (verb == "keys" && (words >> rest)) {
-                for (char c : rest) script.keys.emplace(poll, std::string(1, c));
-            } else if (verb == "show") {
-                auto& what = script.shows[poll];
-                while (words >> rest) what.insert(rest);
-                if (what.empty()) what = {"screen", "state", "sound"};
-            } else if (verb == "set") {
-                int value = 0;
-                if (!(words >> rest >> value) || (rest != "score" && rest != "force")) {
-                    scriptError(line, "set takes score or force and a value");
-                }
-                script.sets.emplace(poll, std::make_pair(rest, value));
-            } else if (verb == "end") {
-                script.end = poll;
-            } else {
-                scriptError(line, "missing key");
-            }
-            lastEvent = std::max(lastEvent, poll);
-        } else {
-            scriptError(line, "cannot read \"" + text + "\"");
-        }
-    }
-    if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
-    if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
-    return script;
-}
 
 // Hands out the script's times one start-up after another and says which it used.
 class ScriptedTimeOfDay final : public support::TimeOfDay {
@@ -162,86 +71,6 @@ public:
 private:
     std::vector<float> times_;
     std::size_t next_ = 0;
-};
-
-std::string escaped(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
-
-void printScreen(const console::Screen& screen) {
-    std::printf("screen %dx%d cursor=%d,%d attribute=%02x\n", console::Screen::kRows, screen.width(),
-                screen.cursorRow(), screen.cursorColumn(), screen.attribute());
-    for (int row = 1; row <= console::Screen::kRows; ++row) {
-        std::string text = "|";
-        for (int column = 1; column <= screen.width(); ++column) console::appendGlyph(text, screen.cell(row, column).code);
-        std::printf("%s|\n", text.c_str());
-    }
-    std::printf("attributes\n");
-    for (int row = 1; row <= console::Screen::kRows; ++row) {
-        for (int column = 1; column <= screen.width(); ++column) std::printf("%02x", screen.cell(row, column).attribute);
-        std::printf("\n");
-    }
-}
-
-void printState(const game::Game& game) {
-    const auto& s = game.state;
-    std::printf("state phase=%s\n", game::phaseName(game.phase));
-    const std::pair<const char*, long> numbers[] = {
-        {"textColour", s.textColour}, {"wallColour", s.wallColour}, {"playerColour", s.playerColour},
-        {"introPlayed", s.introPlayed}, {"chaserColour", s.chaserColour}, {"dotColour", s.dotColour},
-        {"promptColour", s.promptColour}, {"rolledOver", s.rolledOver}, {"delayCount", s.delayCount}};
-    for (const auto& [name, value] : numbers) std::printf("%s=%ld\n", name, value);
-    std::printf("numberFormat=%s\ncommandLine=%s\n", escaped(s.numberFormat).c_str(), escaped(s.commandLine).c_str());
-    std::printf("score=%d\ndotsTotal=%d\ndotGlyph=%d\n", s.score, s.dotsTotal, s.dotGlyph);
-    for (int row = 0; row < 16; ++row) {
-        std::string text;
-        for (const auto& cell : s.board.cells[row]) {
-            if (cell.empty()) {
-                text += '.';
-            } else {
-                console::appendGlyph(text, static_cast<std::uint8_t>(cell[0]));
-            }
-        }
-        std::printf("board[%d]=%s\n", row, text.c_str());
-    }
-    std::printf("mazeName=%s\n", escaped(s.mazeName).c_str());
-    for (int k = 1; k <= 4; ++k) {
-        const auto& c = s.chasers[k];
-        std::printf("chasers[%d].row=%d\nchasers[%d].col=%d\nchasers[%d].glyph=%s\nchasers[%d].heading=%d\n", k,
-                    c.row, k, c.col, k, escaped(c.glyph).c_str(), k, c.heading);
-    }
-    std::printf("force=%d\nplayerRow=%d\nplayerCol=%d\nplayerGlyph=%s\n", s.force, s.playerRow, s.playerCol,
-                escaped(s.playerGlyph).c_str());
-    std::printf("keyRead=%s\nkeyHeld=%s\ndotsEaten=%d\nplayAnswer=%s\n", escaped(s.keyRead).c_str(),
-                escaped(s.keyHeld).c_str(), s.dotsEaten, escaped(s.playAnswer).c_str());
-}
-
-class SoundLog {
-public:
-    explicit SoundLog(const sound::SimulatedSound& sound) : sound_(sound) {}
-    // The entries queued since the last print.
-    void print() {
-        const auto& log = sound_.log();
-        std::printf("sound %zu new, %zu in all\n", log.size() - printed_, log.size());
-        for (; printed_ < log.size(); ++printed_) {
-            const auto& e = log[printed_];
-            std::printf("%s %u %u\n", e.kind == sound::EntryKind::Gap ? "gap" : "sounding", e.ticks, e.frequency);
-        }
-    }
-
-private:
-    const sound::SimulatedSound& sound_;
-    std::size_t printed_ = 0;
 };
 
 std::string readFile(const std::string& path) {

@@ -1,0 +1,117 @@
+#pragma once
+// The headless runner's script: what it reads and how (the verbs are listed in
+// tavlik_headless.cpp and the README).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/time_of_day.h"
+
+namespace tavlik::tools {
+
+struct Script {
+    std::vector<float> times;
+    std::string args;
+    std::string mazesFile;
+    std::multimap<std::uint64_t, std::string> keys;
+    std::map<std::uint64_t, std::set<std::string>> shows;
+    std::multimap<std::uint64_t, std::pair<std::string, int>> sets;
+    std::map<std::uint64_t, std::set<std::string>> levelShows;
+    std::uint64_t endLevel = 0;
+    bool autoplay = false;
+    std::uint64_t end = 0;
+};
+
+[[noreturn]] inline void scriptError(int line, const std::string& what) {
+    std::cerr << "tavlik_headless: script line " << line << ": " << what << "\n";
+    std::exit(2);
+}
+
+inline std::string keyNamed(const std::string& name, int line) {
+    static const std::map<std::string, std::string> named{
+        {"ESC", "\x1b"}, {"SPACE", " "}, {"ENTER", "\r"}, {"TAB", "\t"},
+        {"UP", std::string("\0H", 2)}, {"DOWN", std::string("\0P", 2)},
+        {"LEFT", std::string("\0K", 2)}, {"RIGHT", std::string("\0M", 2)}};
+    if (auto it = named.find(name); it != named.end()) return it->second;
+    if (name.size() == 1) return name;
+    if (name.size() == 4 && name.rfind("0x", 0) == 0) return std::string(1, static_cast<char>(std::stoi(name, nullptr, 16)));
+    scriptError(line, "unknown key " + name);
+}
+
+inline float parseTime(const std::string& text, int line) {
+    int h = 0, m = 0, s = 0, hundredths = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &hundredths) < 3) scriptError(line, "bad time " + text);
+    return support::timeOfDayFrom(h, m, s, hundredths);
+}
+
+// What to print: the words that follow, or everything.
+inline std::set<std::string> readWhat(std::istringstream& words) {
+    std::set<std::string> what;
+    for (std::string word; words >> word;) what.insert(word);
+    if (what.empty()) what = {"screen", "state", "sound"};
+    return what;
+}
+
+inline Script readScript(std::istream& in, const std::filesystem::path& directory) {
+    Script script;
+    std::uint64_t lastEvent = 0;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::istringstream words(text);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#') continue;
+        std::uint64_t poll = 0;
+        if (verb == "time") {
+            std::string when;
+            words >> when;
+            script.times.push_back(parseTime(when, line));
+        } else if (verb == "autoplay") {
+            script.autoplay = true;
+        } else if (verb == "endlevel" && (words >> poll)) {
+            script.endLevel = poll;
+        } else if (verb == "showlevel" && (words >> poll)) {
+            script.levelShows[poll] = readWhat(words);
+        } else if (verb == "mazes") {
+            std::string file;
+            words >> file;
+            script.mazesFile = (directory / file).string();
+        } else if (verb == "args") {
+            std::getline(words >> std::ws, script.args);
+        } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
+                   (words >> poll)) {
+            std::string rest;
+            if (verb == "key" && (words >> rest)) {
+                script.keys.emplace(poll, keyNamed(rest, line));
+            } else if (verb == "keys" && (words >> rest)) {
+                for (char c : rest) script.keys.emplace(poll, std::string(1, c));
+            } else if (verb == "show") {
+                script.shows[poll] = readWhat(words);
+            } else if (verb == "set") {
+                int value = 0;
+                if (!(words >> rest >> value) || (rest != "score" && rest != "force")) {
+                    scriptError(line, "set takes score or force and a value");
+                }
+                script.sets.emplace(poll, std::make_pair(rest, value));
+            } else if (verb == "end") {
+                script.end = poll;
+            } else {
+                scriptError(line, "missing key");
+            }
+            lastEvent = std::max(lastEvent, poll);
+        } else {
+            scriptError(line, "cannot read \"" + text + "\"");
+        }
+    }
+    if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
+    if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
+    return script;
+}
+
+}  // namespace tavlik::tools
