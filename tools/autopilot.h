@@ -31,8 +31,7 @@ inline bool chaserOn(const game::GameState& state, int row, int column) {
 
 // The first step toward the nearest dot, passing no chaser when `avoidChasers` is set.
 inline std::optional<char> firstStepToDot(const game::GameState& state, bool avoidChasers) {
-    const std::string dot(1, static_cast<char>(state.dotGlyph));
-    const std::string wall(1, game::kWallGlyph);
+    const std::string dot = game::dotText(state);
     std::array<std::array<int, 14>, 14> firstMove{};
     for (auto& row : firstMove) row.fill(-1);
     std::queue<std::pair<int, int>> frontier;
@@ -44,7 +43,7 @@ inline std::optional<char> firstStepToDot(const game::GameState& state, bool avo
         for (int m = 0; m < 4; ++m) {
             const int nextRow = row + kMoves[m].rowDelta;
             const int nextColumn = column + kMoves[m].columnDelta;
-            if (state.board.at(nextRow, nextColumn) == wall) continue;
+            if (game::isWall(state.board.at(nextRow, nextColumn))) continue;
             const int r = wrapIndex(nextRow);
             const int c = wrapIndex(nextColumn);
             if (firstMove[r][c] != -1 || (avoidChasers && chaserOn(state, r, c))) continue;
@@ -68,12 +67,11 @@ public:
             return key;
         }
         if (++wandered_ > kLongestWander) return firstStepToDot(state, false);
-        const std::string wall(1, game::kWallGlyph);
         for (std::size_t i = 0; i < kMoves.size(); ++i) {
             const Move& move = kMoves[(poll / 7 + i) % kMoves.size()];
             const int row = state.playerRow + move.rowDelta;
             const int column = state.playerCol + move.columnDelta;
-            if (state.board.at(row, column) != wall && !chaserOn(state, wrapIndex(row), wrapIndex(column))) {
+            if (!game::isWall(state.board.at(row, column)) && !chaserOn(state, wrapIndex(row), wrapIndex(column))) {
                 return move.key;
             }
         }

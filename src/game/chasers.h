@@ -8,7 +8,6 @@ namespace tavlik::game {
 enum class Direction { Up, Down, Left, Right };
 
 // Only the WallGlyph blocks a step; the empty border cells never do.
-inline bool isWall(const std::string& cell) { return cell.size() == 1 && cell.front() == kWallGlyph; }
 
 // The chaser phase: chasers 1 to 4 in turn, each erased, moved and drawn before the next.
 void moveChasers(Game& game);

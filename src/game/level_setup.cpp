@@ -33,7 +33,7 @@ bool isDotColoured(const std::string& cell) {
 void readMaze(Game& game) {
     auto& state = game.state;
     auto& catalogue = game.io.catalogue;
-    const std::string dot(1, static_cast<char>(state.dotGlyph));
+    const std::string dot = dotText(state);
     for (int row = 1; row <= 13; ++row) {
         const std::string text = catalogue.nextText();
         if (text == mazes::kEndMarker) {

@@ -6,7 +6,6 @@
 namespace tavlik::game {
 
 // The one-character text of the maze's DotGlyph, as the Board holds it.
-inline std::string dotText(const GameState& state) { return std::string(1, static_cast<char>(state.dotGlyph)); }
 
 // The eat step for the dot under the player: blip, Score and rollover, blank the cell, show
 // the Score; the last dot of the maze ends the frame for the stage clear.
