@@ -2,14 +2,20 @@
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build game deps bench install package clean
 
 deps:
 	@bash scripts/install-deps
 
-build: deps
+# Installing and packing need only the game itself built.
+game: deps
 	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tavlik
+
+build: game
 	@cmake --build --preset release -j $(JOBS)
 
 play: build
@@ -22,6 +28,14 @@ test: deps
 
 bench: build
 	@for b in build/release/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+install: game
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the release build, written to build/release.
+package: game
+	@bash scripts/install-deps --package
+	@cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

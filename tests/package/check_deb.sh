@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Debian package: its control fields, exactly the files a player needs (no tools, tests or
+# benchmarks), and a binary that starts from the unpacked tree and shows its help screen in a
+# pseudo-terminal. Usage: check_deb.sh PACKAGE.deb
+set -euo pipefail
+deb=$(realpath "$1")
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+fail() {
+    echo "FAIL $*"
+    failed=1
+}
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(sed -n 's/^project(tavlik VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[[ $(field Package) == tavlik ]] || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version-1" ]] || fail "Version is '$(field Version)', the project's is $version"
+[[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
+[[ $(field Maintainer) == "The Tavlik developers" ]] || fail "Maintainer is '$(field Maintainer)'"
+# dpkg-shlibdeps found the libraries the binary links.
+for library in libc6 libstdc++6 libsdl2-2.0-0; do
+    [[ $(field Depends) == *"$library "* ]] || fail "Depends lacks $library: '$(field Depends)'"
+done
+[[ -n $(field Description | sed -n 2p) ]] || fail "no long description"
+
+# The files, exactly.
+dpkg-deb -x "$deb" "$scratch/root"
+expected="usr/games/tavlik
+usr/share/applications/org.tavlik.Tavlik.desktop
+usr/share/doc/tavlik/README.md
+usr/share/icons/hicolor/scalable/apps/org.tavlik.Tavlik.svg
+usr/share/man/man6/tavlik.6
+usr/share/metainfo/org.tavlik.Tavlik.metainfo.xml"
+actual=$(cd "$scratch/root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [[ "$actual" != "$expected" ]]; then
+    fail "file list differs (expected < > packed):"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+fi
+[[ -x "$scratch/root/usr/games/tavlik" ]] || fail "usr/games/tavlik is not executable"
+
+# The unpacked game shows its help screen in a pseudo-terminal, then ends with status 0 after a
+# key. script(1) gives it the terminal; a FIFO holds its input open until the help is seen.
+# The line looked for has no run of blanks, which the game may skip with a cursor move.
+help_line="Clear dots from each maze"
+deadline_seconds=60
+
+# Waits until the condition command succeeds or the deadline passes; fails in the latter case.
+wait_for() {
+    local end=$((SECONDS + deadline_seconds))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+help_shown() { grep -qF -- "$help_line" "$scratch/typescript" 2>/dev/null; }
+game_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+if [[ -x "$scratch/root/usr/games/tavlik" ]]; then
+    mkfifo "$scratch/keys"
+    TERM=xterm-256color script -qfec "stty rows 24 cols 80; exec '$scratch/root/usr/games/tavlik' /?" \
+        "$scratch/typescript" <"$scratch/keys" >/dev/null &
+    pid=$!
+    exec 3>"$scratch/keys"
+    if ! wait_for help_shown; then
+        fail "no help line '$help_line' within $deadline_seconds s; the terminal got:"
+        cat -v "$scratch/typescript" || true
+    else
+        printf 'x' >&3
+        wait_for game_ended || fail "the game did not end within $deadline_seconds s after a key"
+    fi
+    game_ended || kill "$pid"
+    exec 3>&-
+    status=0
+    wait "$pid" || status=$?
+    [[ $status -eq 0 ]] || fail "the help screen ended with status $status"
+fi
+
+((failed == 0)) && echo "ok   $(basename "$deb"): control fields, file list, help screen"
+exit "$failed"
