@@ -33,7 +33,7 @@ expected="usr/games/tavlik
 usr/share/applications/org.tavlik.Tavlik.desktop
 usr/share/doc/tavlik/README.md
 usr/share/icons/hicolor/scalable/apps/org.tavlik.Tavlik.svg
-usr/share/man/man6/tavlik.6
+usr/share/man/man6/tavlik.6.gz
 usr/share/metainfo/org.tavlik.Tavlik.metainfo.xml"
 actual=$(cd "$scratch/root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [[ "$actual" != "$expected" ]]; then
@@ -41,6 +41,9 @@ if [[ "$actual" != "$expected" ]]; then
     diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
 fi
 [[ -x "$scratch/root/usr/games/tavlik" ]] || fail "usr/games/tavlik is not executable"
+# The manual page is packed gzipped, as Debian wants, and unchanged.
+gzip -dc "$scratch/root/usr/share/man/man6/tavlik.6.gz" 2>/dev/null | cmp -s - "$source_dir/dist/tavlik.6" ||
+    fail "usr/share/man/man6/tavlik.6.gz is not dist/tavlik.6 gzipped"
 
 # The unpacked game shows its help screen in a pseudo-terminal, then ends with status 0 after a
 # key. script(1) gives it the terminal; a FIFO holds its input open until the help is seen.
