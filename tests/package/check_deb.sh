@@ -22,8 +22,10 @@ version=$(sed -n 's/^project(tavlik VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMa
 [[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
 [[ $(field Maintainer) == "The Tavlik developers" ]] || fail "Maintainer is '$(field Maintainer)'"
 # dpkg-shlibdeps found the libraries the binary links.
+depends=", $(field Depends),"
 for library in libc6 libstdc++6 libsdl2-2.0-0; do
-    [[ $(field Depends) == *"$library "* ]] || fail "Depends lacks $library: '$(field Depends)'"
+    [[ $depends == *", $library "* || $depends == *", $library,"* ]] ||
+        fail "Depends lacks $library: '$(field Depends)'"
 done
 [[ -n $(field Description | sed -n 2p) ]] || fail "no long description"
 
