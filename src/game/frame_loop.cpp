@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "game/chasers.h"
 #include "game/game_over.h"
 #include "game/scoring.h"
@@ -46,7 +47,8 @@ void erasePlayer(Game& game) {
     const std::string& cell = state.board.at(state.playerRow, state.playerCol);
     if (!cell.empty()) {
         const auto code = static_cast<unsigned char>(cell.front());
-        if (code == 177 || code == 219 || code == 254) {
+        using namespace console::glyph;
+        if (code == kMediumShade || code == kFullBlock || code == kBlackSquare) {
             game.io.console.setColour(state.dotColour, 0);
         } else if (isWall(cell)) {
             game.io.console.setColour(state.wallColour, 0);

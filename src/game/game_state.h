@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/cp437.h"
+
 namespace tavlik::game {
 
 // Flags are 16-bit integers holding 0 or -1, as the game's integer arithmetic expects.
@@ -10,7 +12,7 @@ inline constexpr std::int16_t kFalse = 0;
 inline constexpr std::int16_t kTrue = -1;
 
 // Code page 437 glyphs.
-inline constexpr char kWallGlyph = static_cast<char>(178);
+inline constexpr char kWallGlyph = static_cast<char>(console::glyph::kDarkShade);
 inline constexpr char kEmptyGlyph = ' ';
 inline constexpr char kEscape = 27;
 
