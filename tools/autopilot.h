@@ -9,18 +9,12 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/maze_geometry.h"
 
 namespace tavlik::tools {
 
-struct Move {
-    char key;
-    int rowDelta;
-    int columnDelta;
-};
-
-inline constexpr std::array<Move, 4> kMoves{{{'8', -1, 0}, {'5', 1, 0}, {'4', 0, -1}, {'6', 0, 1}}};
-
-inline int wrapIndex(int index) { return index < 1 ? 13 : (index > 13 ? 1 : index); }
+using game::kPlayerSteps;
+using game::wrapped;
 
 inline bool chaserOn(const game::GameState& state, int row, int column) {
     for (int k = 1; k <= 4; ++k) {
@@ -41,14 +35,14 @@ inline std::optional<char> firstStepToDot(const game::GameState& state, bool avo
         const auto [row, column] = frontier.front();
         frontier.pop();
         for (int m = 0; m < 4; ++m) {
-            const int nextRow = row + kMoves[m].rowDelta;
-            const int nextColumn = column + kMoves[m].columnDelta;
+            const int nextRow = row + kPlayerSteps[m].rowDelta;
+            const int nextColumn = column + kPlayerSteps[m].columnDelta;
             if (game::isWall(state.board.at(nextRow, nextColumn))) continue;
-            const int r = wrapIndex(nextRow);
-            const int c = wrapIndex(nextColumn);
+            const int r = wrapped(nextRow);
+            const int c = wrapped(nextColumn);
             if (firstMove[r][c] != -1 || (avoidChasers && chaserOn(state, r, c))) continue;
             const int first = firstMove[row][column] == 4 ? m : firstMove[row][column];
-            if (state.board.at(r, c) == dot) return kMoves[first].key;
+            if (state.board.at(r, c) == dot) return kPlayerSteps[first].key;
             firstMove[r][c] = first;
             frontier.emplace(r, c);
         }
@@ -67,11 +61,11 @@ public:
             return key;
         }
         if (++wandered_ > kLongestWander) return firstStepToDot(state, false);
-        for (std::size_t i = 0; i < kMoves.size(); ++i) {
-            const Move& move = kMoves[(poll / 7 + i) % kMoves.size()];
+        for (std::size_t i = 0; i < kPlayerSteps.size(); ++i) {
+            const game::PlayerStep& move = kPlayerSteps[(poll / 7 + i) % kPlayerSteps.size()];
             const int row = state.playerRow + move.rowDelta;
             const int column = state.playerCol + move.columnDelta;
-            if (!game::isWall(state.board.at(row, column)) && !chaserOn(state, wrapIndex(row), wrapIndex(column))) {
+            if (!game::isWall(state.board.at(row, column)) && !chaserOn(state, wrapped(row), wrapped(column))) {
                 return move.key;
             }
         }

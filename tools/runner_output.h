@@ -1,10 +1,10 @@
 #pragma once
 // The headless runner's output: the screen as text and attributes, the GameState one field a
 // line, and the note-queue entries.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -42,37 +42,40 @@ inline void printScreen(const console::Screen& screen) {
     }
 }
 
-inline void printState(const game::Game& game) {
-    const auto& s = game.state;
-    std::printf("state phase=%s\n", game::phaseName(game.phase));
-    const std::pair<const char*, long> numbers[] = {
-        {"textColour", s.textColour}, {"wallColour", s.wallColour}, {"playerColour", s.playerColour},
-        {"introPlayed", s.introPlayed}, {"chaserColour", s.chaserColour}, {"dotColour", s.dotColour},
-        {"promptColour", s.promptColour}, {"rolledOver", s.rolledOver}, {"delayCount", s.delayCount}};
-    for (const auto& [name, value] : numbers) std::printf("%s=%ld\n", name, value);
-    std::printf("numberFormat=%s\ncommandLine=%s\n", escaped(s.numberFormat).c_str(), escaped(s.commandLine).c_str());
-    std::printf("score=%d\ndotsTotal=%d\ndotGlyph=%d\n", s.score, s.dotsTotal, s.dotGlyph);
-    for (int row = 0; row < 16; ++row) {
-        std::string text;
-        for (const auto& cell : s.board.cells[row]) {
-            if (cell.empty()) {
-                text += '.';
-            } else {
-                console::appendGlyph(text, static_cast<std::uint8_t>(cell[0]));
-            }
+inline std::string boardRow(const std::array<std::string, 16>& cells) {
+    std::string text;
+    for (const auto& cell : cells) {
+        if (cell.empty()) {
+            text += '.';
+        } else {
+            console::appendGlyph(text, static_cast<std::uint8_t>(cell[0]));
         }
-        std::printf("board[%d]=%s\n", row, text.c_str());
     }
-    std::printf("mazeName=%s\n", escaped(s.mazeName).c_str());
-    for (int k = 1; k <= 4; ++k) {
-        const auto& c = s.chasers[k];
-        std::printf("chasers[%d].row=%d\nchasers[%d].col=%d\nchasers[%d].glyph=%s\nchasers[%d].heading=%d\n", k,
-                    c.row, k, c.col, k, escaped(c.glyph).c_str(), k, c.heading);
+    return text;
+}
+
+// One `name=value` line per field, for every field the record lists.
+struct FieldPrinter {
+    std::string prefix;
+
+    void operator()(const char* name, std::int16_t value) const { std::printf("%s%s=%d\n", prefix.c_str(), name, value); }
+    void operator()(const char* name, std::int32_t value) const { std::printf("%s%s=%d\n", prefix.c_str(), name, value); }
+    void operator()(const char* name, const std::string& value) const {
+        std::printf("%s%s=%s\n", prefix.c_str(), name, escaped(value).c_str());
     }
-    std::printf("force=%d\nplayerRow=%d\nplayerCol=%d\nplayerGlyph=%s\n", s.force, s.playerRow, s.playerCol,
-                escaped(s.playerGlyph).c_str());
-    std::printf("keyRead=%s\nkeyHeld=%s\ndotsEaten=%d\nplayAnswer=%s\n", escaped(s.keyRead).c_str(),
-                escaped(s.keyHeld).c_str(), s.dotsEaten, escaped(s.playAnswer).c_str());
+    void operator()(const char* name, const game::Board& board) const {
+        for (int row = 0; row < 16; ++row) std::printf("%s[%d]=%s\n", name, row, boardRow(board.cells[row]).c_str());
+    }
+    void operator()(const char* name, const std::array<game::Chaser, 5>& chasers) const {
+        for (int k = 1; k <= 4; ++k) {  // slot 0 is never used
+            game::forEachField(chasers[k], FieldPrinter{std::string(name) + "[" + std::to_string(k) + "]."});
+        }
+    }
+};
+
+inline void printState(const game::Game& game) {
+    std::printf("state phase=%s\n", game::phaseName(game.phase));
+    game::forEachField(game.state, FieldPrinter{});
 }
 
 class SoundLog {

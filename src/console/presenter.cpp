@@ -25,7 +25,9 @@ bool looksSame(const Cell& shown, const Cell& wanted) {
 }
 
 // Codes that fill their cell edge to edge, drawn in both halves of a double-width cell.
-bool fillsCell(std::uint8_t code) { return code == 177 || code == 178 || code == 219; }
+bool fillsCell(std::uint8_t code) {
+    return code == glyph::kMediumShade || code == glyph::kDarkShade || code == glyph::kFullBlock;
+}
 
 void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 

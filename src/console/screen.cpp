@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "support/fatal_error.h"
+#include "support/text.h"
 
 namespace tavlik::console {
 
@@ -94,12 +95,6 @@ void Screen::printField(int value, std::string_view format) {
     printText(formatField(value, format.size()), false);
 }
 
-std::string upperCase(std::string_view text) {
-    std::string result(text);
-    for (char& each : result) {
-        if (each >= 'a' && each <= 'z') each = static_cast<char>(each - 'a' + 'A');
-    }
-    return result;
-}
+std::string upperCase(std::string_view text) { return support::upperCaseAscii(text); }
 
 }  // namespace tavlik::console

@@ -17,8 +17,6 @@ constexpr const char* kWhere = "in start-up (reading /D)";
 constexpr std::size_t kSignificantDigits = 18;
 constexpr long kExponentCap = 100000;  // far beyond any double; keeps the sum from overflowing
 
-bool isUpperCaseLetter(char c) { return c >= 'a' && c <= 'z'; }
-char upper(char c) { return isUpperCaseLetter(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the number text, passing over the blanks and line breaks that may stand anywhere.
@@ -29,7 +27,7 @@ public:
     // The next character that counts, upper-cased; 0 at the end.
     char peek() {
         while (pos_ < text_.size() && isSkipped(text_[pos_])) ++pos_;
-        return pos_ < text_.size() ? upper(text_[pos_]) : '\0';
+        return pos_ < text_.size() ? support::upperCaseAscii(text_[pos_]) : '\0';
     }
     void take() { ++pos_; }
     bool takeIf(char wanted) {
@@ -133,9 +131,7 @@ std::string normaliseCommandLine(std::string_view raw) {
     std::string_view line = raw.substr(0, end);
     const auto start = line.find_first_not_of(' ');
     line = start == std::string_view::npos ? std::string_view{} : line.substr(start);
-    std::string result(line);
-    for (char& c : result) c = upper(c);
-    return result;
+    return support::upperCaseAscii(line);
 }
 
 double readNumber(std::string_view text) {

@@ -1,42 +1,24 @@
 #include "game/frame_loop.h"
 
-#include <array>
-#include <string_view>
+#include <string>
 
+#include "console/cp437.h"
 #include "game/chasers.h"
 #include "game/game_over.h"
+#include "game/maze_geometry.h"
 #include "game/scoring.h"
 
 namespace tavlik::game {
 
 namespace {
 
-struct PlayerStep {
-    std::string_view key;
-    int rowDelta;
-    int columnDelta;
-};
-
-// Tried in this order, each on the position the one before left; one key passes at most.
-constexpr std::array<PlayerStep, 4> kPlayerSteps{{
-    {"8", -1, 0},
-    {"5", 1, 0},
-    {"4", 0, -1},
-    {"6", 0, 1},
-}};
+bool isKey(const std::string& key, const PlayerStep& step) { return key.size() == 1 && key[0] == step.key; }
 
 bool isDirectionKey(const std::string& key) {
     for (const PlayerStep& step : kPlayerSteps) {
-        if (key == step.key) return true;
+        if (isKey(key, step)) return true;
     }
     return false;
-}
-
-// The border rows and columns 0 and 14 are open, so a step off the maze lands opposite.
-std::int16_t wrapped(int index) {
-    if (index < 1) return 13;
-    if (index > 13) return 1;
-    return static_cast<std::int16_t>(index);
 }
 
 // Dots of the usual glyphs show in dotColour, walls in wallColour; anything else keeps the
@@ -46,7 +28,8 @@ void erasePlayer(Game& game) {
     const std::string& cell = state.board.at(state.playerRow, state.playerCol);
     if (!cell.empty()) {
         const auto code = static_cast<unsigned char>(cell.front());
-        if (code == 177 || code == 219 || code == 254) {
+        using namespace console::glyph;
+        if (code == kMediumShade || code == kFullBlock || code == kBlackSquare) {
             game.io.console.setColour(state.dotColour, 0);
         } else if (isWall(cell)) {
             game.io.console.setColour(state.wallColour, 0);
@@ -85,10 +68,11 @@ void stepPlayer(Game& game) {
     GameState& state = game.state;
     game.io.console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
     if (isDirectionKey(state.keyHeld)) erasePlayer(game);
+    // Each step is tried on the position the one before left; one key passes at most.
     for (const PlayerStep& step : kPlayerSteps) {
         const int row = state.playerRow + step.rowDelta;
         const int column = state.playerCol + step.columnDelta;
-        if (state.keyHeld == step.key && !isWall(state.board.at(row, column))) {
+        if (isKey(state.keyHeld, step) && !isWall(state.board.at(row, column))) {
             state.playerRow = wrapped(row);
             state.playerCol = wrapped(column);
         }

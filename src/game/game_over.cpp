@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/pc_colours.h"
 #include "console/screen.h"
 
 namespace tavlik::game {
@@ -10,11 +11,13 @@ namespace tavlik::game {
 namespace {
 
 constexpr std::array<std::int16_t, 5> kCaughtSweep{300, 250, 200, 150, 100};
+// Every colour but black in turn, then black itself: the sixteenth pass reads 16, which is
+// black blinking.
 constexpr int kGotchaColours = 16;
 
 void cycleGotcha(Game& game) {
     console::Console& console = game.io.console;
-    for (int colour = 1; colour <= kGotchaColours; ++colour) {
+    for (int colour = console::colour::kBlue; colour <= kGotchaColours; ++colour) {
         console.moveCursor(4, 15);
         console.setColour(colour, 0);
         console.printText("G O T C H A");
@@ -48,10 +51,10 @@ void showGameOver(Game& game) {
 void askPlayAgain(Game& game) {
     console::Console& console = game.io.console;
     console.moveCursor(4, 15);
-    console.setColour(14, 0);
+    console.setColour(console::colour::kYellow, 0);
     console.printText("Play Again?");
     console.moveCursor(5, 15);
-    console.setColour(10, 0);
+    console.setColour(console::colour::kLightGreen, 0);
     console.printText("[Y]es  [N]o", true);
     // Show the question before polling starts: the first dozen ticks queue without any wait.
     game.io.clock.holdRefresh();

@@ -1,7 +1,12 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "console/cp437.h"
 
 namespace tavlik::game {
 
@@ -10,7 +15,7 @@ inline constexpr std::int16_t kFalse = 0;
 inline constexpr std::int16_t kTrue = -1;
 
 // Code page 437 glyphs.
-inline constexpr char kWallGlyph = static_cast<char>(178);
+inline constexpr char kWallGlyph = static_cast<char>(console::glyph::kDarkShade);
 inline constexpr char kEmptyGlyph = ' ';
 inline constexpr char kEscape = 27;
 
@@ -62,6 +67,71 @@ struct GameState {
     std::int16_t dotsEaten = 0;
     std::string playAnswer;
 };
+
+// Every field of the record by name, in record order: what a dump of the state walks, so
+// that a field added to the record and forgotten here fails to compile (see below).
+template <typename Record, typename Field>
+struct NamedField {
+    const char* name;
+    Field Record::*member;
+};
+template <typename Record, typename Field>
+NamedField(const char*, Field Record::*) -> NamedField<Record, Field>;
+
+inline constexpr auto kChaserFields =
+    std::make_tuple(NamedField{"row", &Chaser::row}, NamedField{"col", &Chaser::col},
+                    NamedField{"glyph", &Chaser::glyph}, NamedField{"heading", &Chaser::heading});
+
+inline constexpr auto kGameStateFields = std::make_tuple(
+    NamedField{"textColour", &GameState::textColour}, NamedField{"wallColour", &GameState::wallColour},
+    NamedField{"playerColour", &GameState::playerColour}, NamedField{"introPlayed", &GameState::introPlayed},
+    NamedField{"chaserColour", &GameState::chaserColour}, NamedField{"dotColour", &GameState::dotColour},
+    NamedField{"promptColour", &GameState::promptColour}, NamedField{"rolledOver", &GameState::rolledOver},
+    NamedField{"delayCount", &GameState::delayCount}, NamedField{"numberFormat", &GameState::numberFormat},
+    NamedField{"commandLine", &GameState::commandLine}, NamedField{"score", &GameState::score},
+    NamedField{"dotsTotal", &GameState::dotsTotal}, NamedField{"dotGlyph", &GameState::dotGlyph},
+    NamedField{"board", &GameState::board}, NamedField{"mazeName", &GameState::mazeName},
+    NamedField{"chasers", &GameState::chasers}, NamedField{"force", &GameState::force},
+    NamedField{"playerRow", &GameState::playerRow}, NamedField{"playerCol", &GameState::playerCol},
+    NamedField{"playerGlyph", &GameState::playerGlyph}, NamedField{"keyRead", &GameState::keyRead},
+    NamedField{"keyHeld", &GameState::keyHeld}, NamedField{"dotsEaten", &GameState::dotsEaten},
+    NamedField{"playAnswer", &GameState::playAnswer});
+
+// Calls visit(name, value) for every field of `record` (a GameState or a Chaser), in record
+// order.
+template <typename Record, typename Visit>
+void forEachField(Record& record, Visit&& visit) {
+    const auto& fields = [] {
+        if constexpr (std::is_same_v<std::remove_const_t<Record>, Chaser>) {
+            return kChaserFields;
+        } else {
+            return kGameStateFields;
+        }
+    }();
+    std::apply([&](const auto&... field) { (visit(field.name, record.*field.member), ...); }, fields);
+}
+
+namespace detail {
+// Converts to anything: counts how many initialisers the record takes, i.e. its fields.
+struct AnyField {
+    template <typename T>
+    operator T() const;  // never defined: only used in unevaluated checks
+};
+
+template <typename Record, typename... Fields>
+constexpr std::size_t fieldCount() {
+    if constexpr (requires { Record{Fields{}..., AnyField{}}; }) {
+        return fieldCount<Record, Fields..., AnyField>();
+    } else {
+        return sizeof...(Fields);
+    }
+}
+}  // namespace detail
+
+static_assert(std::tuple_size_v<decltype(kGameStateFields)> == detail::fieldCount<GameState>(),
+              "every GameState field must be listed in kGameStateFields");
+static_assert(std::tuple_size_v<decltype(kChaserFields)> == detail::fieldCount<Chaser>(),
+              "every Chaser field must be listed in kChaserFields");
 
 // Every field back to its value at program start, every Board cell empty.
 void clearAll(GameState& state);

@@ -4,7 +4,10 @@
 #include <array>
 #include <string>
 
+#include "console/cp437.h"
+#include "console/pc_colours.h"
 #include "game/game.h"
+#include "game/maze_geometry.h"
 #include "support/numeric.h"
 #include "support/text.h"
 
@@ -12,11 +15,15 @@ namespace tavlik::game {
 
 namespace {
 
+// The five dot glyph codes written out as one text of three digits each; the random draw
+// picks a slice of it.
 constexpr std::string_view kDotGlyphDigits = "177219254249250";
 constexpr std::string_view kChaserLetters = "WXYZ";
-constexpr std::array<std::array<std::int16_t, 2>, 5> kChaserStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};
-constexpr std::array<unsigned char, 7> kDotColouredGlyphs{177, 219, 254, 249, 250, 233, 236};
-constexpr std::int16_t kStartCell = 7;
+// The five dot glyphs, and two more codes (Θ and ∞) that a maze text never yields but that
+// would be drawn in the dot colour too.
+constexpr std::array<unsigned char, 7> kDotColouredGlyphs{console::glyph::kMediumShade, console::glyph::kFullBlock,
+                                                          console::glyph::kBlackSquare, console::glyph::kBullet,
+                                                          console::glyph::kMiddleDot, 233, 236};
 
 std::int16_t chooseDotGlyph(support::RandomSource& random) {
     const int n = support::floorToInt(static_cast<double>(random.next()) * 5.0);
@@ -92,12 +99,13 @@ void playIntroSweep(Game& game) {
 }  // namespace
 
 void setLevelColours(GameState& state) {
-    state.textColour = 7;
-    state.wallColour = 1;
-    state.playerColour = 15;
-    state.chaserColour = 10;
-    state.dotColour = 4;
-    state.promptColour = 26;
+    using namespace console::colour;
+    state.textColour = kLightGrey;
+    state.wallColour = kBlue;
+    state.playerColour = kWhite;
+    state.chaserColour = kLightGreen;
+    state.dotColour = kRed;
+    state.promptColour = kLightGreen + kBlink;
     state.numberFormat = "####";
 }
 
@@ -115,19 +123,19 @@ void setUpLevel(Game& game) {
     drawHudLabel(game, 2, "Score", state.score);
 
     game.io.tones.playMusic("MBMLO4L64");
-    if (state.rolledOver != kFalse) state.dotColour = 20;
+    if (state.rolledOver != kFalse) state.dotColour = console::colour::kRed + console::colour::kBlink;
     state.dotsTotal = 0;
     state.dotGlyph = chooseDotGlyph(game.io.random);
     readMaze(game);
 
     for (int k = 1; k <= 4; ++k) {
-        state.chasers[k].row = kChaserStarts[k][0];
-        state.chasers[k].col = kChaserStarts[k][1];
+        state.chasers[k].row = kChaserStarts[k].row;
+        state.chasers[k].col = kChaserStarts[k].col;
         state.chasers[k].glyph = std::string(1, kChaserLetters[static_cast<std::size_t>(k - 1)]);
     }
     state.force = static_cast<std::int16_t>(state.force + 3);
-    state.playerRow = kStartCell;
-    state.playerCol = kStartCell;
+    state.playerRow = kStartCell.row;
+    state.playerCol = kStartCell.col;
     state.playerGlyph = "@";
     drawHudLabel(game, 3, "Force", state.force);
 

@@ -1,5 +1,6 @@
 #include "game/scoring.h"
 
+#include "console/pc_colours.h"
 #include "game/frame_loop.h"
 
 namespace tavlik::game {
@@ -14,7 +15,7 @@ void announceRollover(Game& game) {
     state.score = static_cast<std::int16_t>(state.score - kHighestScore);
     state.rolledOver = kTrue;
     game.io.console.moveCursor(4, 15);
-    game.io.console.setColour(state.playerColour + 16, 0);
+    game.io.console.setColour(state.playerColour + console::colour::kBlink, 0);
     game.io.tones.playMusic("l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab");
     game.io.console.printText("Rollover!!!", true);
 }

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "game/command_line.h"
+#include "console/pc_colours.h"
 #include "game/game.h"
 #include "support/text.h"
 
@@ -14,10 +15,10 @@ struct HelpLine {
     std::string_view text;
 };
 
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+using console::colour::kLightCyan;
+using console::colour::kLightGreen;
+using console::colour::kWhite;
+using console::colour::kYellow;
 
 // Row 9 is printed in two colours and is handled on its own.
 constexpr std::array<HelpLine, 8> kHelpTop{{

@@ -4,6 +4,7 @@
 
 #include "sound/tone_requests.h"
 #include "support/fatal_error.h"
+#include "support/text.h"
 
 namespace tavlik::sound {
 
@@ -26,8 +27,7 @@ public:
     int peek() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
         if (pos_ == text_.size()) return kEnd;
-        const auto c = static_cast<unsigned char>(text_[pos_]);
-        return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        return static_cast<unsigned char>(support::upperCaseAscii(text_[pos_]));
     }
     int take() {
         const int c = peek();

@@ -2,6 +2,12 @@
 
 namespace tavlik::support {
 
+std::string upperCaseAscii(std::string_view text) {
+    std::string result(text);
+    for (char& each : result) each = upperCaseAscii(each);
+    return result;
+}
+
 std::size_t findText(std::string_view text, std::string_view pattern) {
     if (text.empty()) return 0;
     const auto at = text.find(pattern);

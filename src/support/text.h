@@ -12,4 +12,9 @@ std::size_t findText(std::string_view text, std::string_view pattern);
 // Up to `count` characters from the 1-based `start`; past the end gives the empty text.
 std::string substring(std::string_view text, std::size_t start, std::size_t count);
 
+// "a".."z" become "A".."Z"; every other byte, codes 128..255 included, stays as it is. The
+// command line, the music strings and the keyboard answers are all upper-cased this way.
+constexpr char upperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string upperCaseAscii(std::string_view text);
+
 }  // namespace tavlik::support

@@ -20,7 +20,7 @@ struct DelayCase {
     FatalKind error = FatalKind::Overflow;
 };
 
-TEST(ReadDelayCount, EveryExampleOfTheCommandLineTable) {
+TEST(ReadDelayCount, ReadsTheSwitchInEachOfItsForms) {
     const DelayCase cases[] = {
         {"", 100000},
         {"/D50", 50000},

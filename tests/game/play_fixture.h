@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/level_setup.h"
+#include "game/maze_geometry.h"
 #include "game/test_services.h"
 #include "support/clock.h"
 
@@ -92,9 +93,8 @@ protected:
         for (int row = 1; row <= 13; ++row) {
             for (int column = 1; column <= 13; ++column) state.board.at(row, column) = glyph(kFixtureDotGlyph);
         }
-        constexpr std::array<std::pair<int, int>, 5> kStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};
         for (int k = 1; k <= 4; ++k) {
-            const auto [row, column] = kStarts[k];
+            const auto [row, column] = game::kChaserStarts[k];
             placeChaser(k, row, column);
             for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) setWall(row + dr, column + dc);
         }

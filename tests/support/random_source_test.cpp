@@ -1,6 +1,5 @@
 #include "support/random_source.h"
 
-#include <bit>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -10,43 +9,35 @@
 namespace tavlik::support {
 namespace {
 
-TEST(RandomSource, StartsAt327680AndFollowsTheGenerator) {
+// Known values of the generator, worked out by hand from its definition, so that a slip in
+// the multiplier, the increment or the 24-bit wrap shows here.
+TEST(RandomSource, StartsAt327680AndGivesItsKnownSequence) {
     RandomSource random;
     EXPECT_EQ(random.state(), 327680u);
-    std::uint64_t s = 327680;
-    for (int i = 0; i < 1000; ++i) {
-        s = (s * 16598013 + 12820163) % (1u << 24);
+    for (const std::uint32_t expected : {11837123u, 8949370u, 9722709u, 4858052u, 5065847u}) {
         const float draw = random.next();
-        ASSERT_EQ(random.state(), s);
-        ASSERT_EQ(draw, static_cast<float>(s) / 16777216.0f);
-        ASSERT_GE(draw, 0.0f);
-        ASSERT_LT(draw, 1.0f);
+        EXPECT_EQ(random.state(), expected);
+        EXPECT_EQ(draw, static_cast<float>(expected) / 16777216.0f);  // exact: 24 bits fit a float
     }
+    for (int i = 5; i < 1000; ++i) random.next();
+    EXPECT_EQ(random.state(), 7849384u);
 }
 
 TEST(RandomSource, SeedingReplacesBits8To23FromTheWidenedTime) {
     struct Case {
         float time;
         std::uint32_t before;
+        std::uint32_t after;
     };
-    for (const Case c : {Case{43200.0f, 327680}, Case{0.01f, 0xABCDEF}, Case{86399.99f, 0x123456},
-                         Case{0.0f, 0xFFFFFF}}) {
+    // 43200.0 widens to 0x40E5180000000000: bits 32..47 are 0x1800, bits 48..63 0x40E5, and
+    // 0x1800 ^ 0x40E5 = 0x58E5 replaces bits 8..23. Bits 0..7 always stay.
+    for (const Case c : {Case{43200.0f, 327680, 0x58E500}, Case{0.01f, 0xABCDEF, 0x4565EF},
+                         Case{86399.99f, 0x123456, 0x570A56}, Case{0.0f, 0xFFFFFF, 0x0000FF}}) {
         RandomSource random;
         random.setState(c.before);
         random.seed(c.time);
-        const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(c.time));
-        const std::uint32_t high = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
-        const std::uint32_t top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
-        EXPECT_EQ(random.state() & 0xFF, c.before & 0xFF) << c.time;
-        EXPECT_EQ(random.state() >> 8, high ^ top) << c.time;
+        EXPECT_EQ(random.state(), c.after) << c.time;
     }
-}
-
-TEST(RandomSource, NoonSeedGivesAKnownState) {
-    // 43200.0 as a double is 0x40E5180000000000: bits 32..47 are 0x1800, bits 48..63 0x40E5.
-    RandomSource random;
-    random.seed(43200.0f);
-    EXPECT_EQ(random.state(), ((0x1800u ^ 0x40E5u) << 8) | (327680u & 0xFF));
 }
 
 TEST(TimeOfDay, CountsHundredthsSinceMidnight) {
