@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "game/game.h"
@@ -17,6 +18,8 @@ constexpr std::string_view kChaserLetters = "WXYZ";
 constexpr std::array<std::array<std::int16_t, 2>, 5> kChaserStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};
 constexpr std::array<unsigned char, 7> kDotColouredGlyphs{177, 219, 254, 249, 250, 233, 236};
 constexpr std::int16_t kStartCell = 7;
+constexpr int kForcePerMaze = 3;
+constexpr int kLargestForce = INT16_MAX;
 
 std::int16_t chooseDotGlyph(support::RandomSource& random) {
     const int n = support::floorToInt(static_cast<double>(random.next()) * 5.0);
@@ -125,7 +128,8 @@ void setUpLevel(Game& game) {
         state.chasers[k].col = kChaserStarts[k][1];
         state.chasers[k].glyph = std::string(1, kChaserLetters[static_cast<std::size_t>(k - 1)]);
     }
-    state.force = static_cast<std::int16_t>(state.force + 3);
+    // The meter stops at its largest value rather than wrapping round to a negative Force.
+    state.force = static_cast<std::int16_t>(std::min(state.force + kForcePerMaze, kLargestForce));
     state.playerRow = kStartCell;
     state.playerCol = kStartCell;
     state.playerGlyph = "@";
