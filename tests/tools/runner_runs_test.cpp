@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ struct MazesCase {
     std::string text;
     const char* message;
 };
+
+void PrintTo(const MazesCase& c, std::ostream* out) { *out << c.name; }
 
 class BadMazesFile : public RunnerRun, public ::testing::WithParamInterface<MazesCase> {};
 

@@ -1,6 +1,7 @@
 // The headless runner's script reader: what `args` and `key` hand to the game, and the lines
 // it refuses with a message and status 2.
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct RefusedCase {
     const char* line;
     const char* message;  // a regular expression for what stderr shows
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedLine : public ::testing::TestWithParam<RefusedCase> {};
 
