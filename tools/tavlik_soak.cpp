@@ -13,6 +13,7 @@
 // mazes and rollovers are reached too. Some levels start from a random Score. At game over
 // it presses Space and then Y; once in a long while Escape ends the program and a new one
 // starts. Status 0 when every check held; 1 at the first that did not, with the state there.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,9 +103,10 @@ public:
         } catch (const SoakFailed&) {
             return false;
         }
-        std::printf("tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, %llu levels, "
-                    "%llu games with a rollover: every check held\n",
-                    ull(seed_), ull(frames_), ull(polls_), ull(games_), ull(programs_), ull(levels_), ull(rolledGames_));
+        std::printf("tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, %llu levels (at most %llu "
+                    "in a game), %llu games with a rollover: every check held\n",
+                    ull(seed_), ull(frames_), ull(polls_), ull(games_), ull(programs_), ull(levels_), ull(deepest_),
+                    ull(rolledGames_));
         return true;
     }
 
@@ -119,6 +121,7 @@ private:
         LevelCounter levels(headless.catalogue);
         Autopilot autopilot;
         std::uint64_t startUpsSeen = 0;
+        std::uint64_t gameLevels = 0;
         bool rolledOver = false;
         headless.console.setPollObserver([&](std::uint64_t poll) {
             game::Game& game = headless.game;
@@ -129,8 +132,10 @@ private:
                 rolledOver = false;
                 ++games_;
             }
+            if (newGame) gameLevels = 0;
             if (newGame || newLevel) {
                 ++levels_;
+                deepest_ = std::max(deepest_, ++gameLevels);
                 if (random_.oneIn(4)) game.state.score = static_cast<std::int16_t>(3 * random_.below(3334));
             }
             if (game.state.rolledOver != game::kFalse && !rolledOver) {
@@ -201,7 +206,7 @@ private:
     SoakRandom random_;
     bool guided_ = false;
     int stretchLeft_ = 0;
-    std::uint64_t frames_ = 0, polls_ = 0, games_ = 0, programs_ = 0, levels_ = 0, rolledGames_ = 0;
+    std::uint64_t frames_ = 0, polls_ = 0, games_ = 0, programs_ = 0, levels_ = 0, deepest_ = 0, rolledGames_ = 0;
 };
 
 std::optional<std::uint64_t> number(const char* text) {
