@@ -64,7 +64,9 @@ inline std::string readKey(std::istringstream& words, int line) {
     std::string key = keyNamed(name, line);
     if (std::string scan; words >> scan) {
         const auto code = hexByte(scan);
-        if (name != "0x00" || !code) scriptError(line, "an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+        if (name != "0x00" || !code) {
+            scriptError(line, "an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+        }
         key += *code;
     }
     if (std::string extra; words >> extra) scriptError(line, "one key only, not \"" + extra + "\" as well");

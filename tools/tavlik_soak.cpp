@@ -82,7 +82,9 @@ std::optional<std::string> brokenRule(const game::GameState& s) {
     if (s.dotsEaten < 0 || s.dotsEaten > s.dotsTotal) return "more dots eaten than the maze holds";
     for (int i = 0; i < 16; ++i) {
         for (const int edge : {0, 14, 15}) {
-            if (!s.board.at(edge, i).empty() || !s.board.at(i, edge).empty()) return "a border cell of the Board is written";
+            if (!s.board.at(edge, i).empty() || !s.board.at(i, edge).empty()) {
+                return "a border cell of the Board is written";
+            }
         }
     }
     return std::nullopt;
@@ -103,8 +105,8 @@ public:
         } catch (const SoakFailed&) {
             return false;
         }
-        std::printf("tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, %llu levels (at most %llu "
-                    "in a game), %llu games with a rollover: every check held\n",
+        std::printf("tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, "
+                    "%llu levels (at most %llu in a game), %llu games with a rollover: every check held\n",
                     ull(seed_), ull(frames_), ull(polls_), ull(games_), ull(programs_), ull(levels_), ull(deepest_),
                     ull(rolledGames_));
         return true;
@@ -130,9 +132,9 @@ private:
             if (newGame) {
                 startUpsSeen = timeOfDay.startUps;
                 rolledOver = false;
+                gameLevels = 0;
                 ++games_;
             }
-            if (newGame) gameLevels = 0;
             if (newGame || newLevel) {
                 ++levels_;
                 deepest_ = std::max(deepest_, ++gameLevels);

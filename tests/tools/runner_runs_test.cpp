@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MazesCase{"Empty", "", "no maze in the file"},
         MazesCase{"CommentsOnly", "# a comment\n\n# another\n", "no maze in the file"},
-        MazesCase{"TooFewRows", "maze 1: Short\n" + mazeRows(kOpen, 12), "line 13: the last maze has fewer than 13 rows"},
+        MazesCase{"TooFewRows", "maze 1: Short\n" + mazeRows(kOpen, 12),
+                  "line 13: the last maze has fewer than 13 rows"},
         MazesCase{"ForeignCharacter", "maze 1: Odd\n" + mazeRows(kOpen, 6) + "|      x      |\n" + mazeRows(kOpen, 6),
                   "line 8: a row holds only"},
         MazesCase{"WindowsLineEnds", "maze 1: Crlf\r\n" + mazeRows(kOpen, 13), "line 1: a maze name holds printable"},

@@ -58,6 +58,8 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
+const char* const kSetRange = "set takes score or force and a value from -32768 to 32767";
+
 class RefusedLine : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedLine, EndsWithStatus2AndSaysWhy) {
@@ -74,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ExtendedWithoutCodeZero", "key 3 0x01 0x3B", "an extended key is written 0x00 0xNN"},
                       RefusedCase{"KeyWithMore", "key 3 0x00 0x3B 0x3C", "one key only"},
                       RefusedCase{"KeyMissing", "key 3", "missing key"},
-                      RefusedCase{"ForceTooLarge", "set 2 force 32768", "set takes score or force and a value from -32768 to 32767"},
-                      RefusedCase{"ScoreTooSmall", "set 2 score -32769", "set takes score or force and a value from -32768 to 32767"},
+                      RefusedCase{"ForceTooLarge", "set 2 force 32768", kSetRange},
+                      RefusedCase{"ScoreTooSmall", "set 2 score -32769", kSetRange},
                       RefusedCase{"ShowUnknownPart", "show 5 screen scren", "cannot show \"scren\""},
                       RefusedCase{"MazesWithoutFile", "mazes", "mazes takes a file name"}),
     [](const auto& param) { return std::string(param.param.name); });
