@@ -145,6 +145,7 @@ private:
                 ++rolledGames_;
             }
             ++polls_;
+            if (poll % kSoundLogPolls == 0) headless.sound.takeLog();  // nobody reads it here
             if (const auto rule = brokenRule(game.state)) {
                 std::printf("tavlik_soak: seed %llu, program %llu, start-up %llu at time %.2f, poll %llu: %s\n",
                             ull(seed_), ull(programs_), ull(timeOfDay.startUps), static_cast<double>(timeOfDay.last),
@@ -203,6 +204,7 @@ private:
     }
 
     static constexpr int kEscapeOneIn = 200000;
+    static constexpr std::uint64_t kSoundLogPolls = 4096;
     const std::uint64_t target_;
     const std::uint64_t seed_;
     SoakRandom random_;
