@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -80,20 +82,18 @@ inline void printState(const game::Game& game) {
 
 class SoundLog {
 public:
-    explicit SoundLog(const sound::SimulatedSound& sound) : sound_(sound) {}
-    // The entries queued since the last print.
+    explicit SoundLog(sound::SimulatedSound& sound) : sound_(sound) {}
+    // The entries queued since the last print; the sound forgets them once printed.
     void print() {
-        const auto& log = sound_.log();
-        std::printf("sound %zu new, %zu in all\n", log.size() - printed_, log.size());
-        for (; printed_ < log.size(); ++printed_) {
-            const auto& e = log[printed_];
+        const std::vector<sound::QueueEntry> entries = sound_.takeLog();
+        std::printf("sound %zu new, %zu in all\n", entries.size(), sound_.queuedInAll());
+        for (const auto& e : entries) {
             std::printf("%s %u %u\n", e.kind == sound::EntryKind::Gap ? "gap" : "sounding", e.ticks, e.frequency);
         }
     }
 
 private:
-    const sound::SimulatedSound& sound_;
-    std::size_t printed_ = 0;
+    sound::SimulatedSound& sound_;
 };
 
 }  // namespace tavlik::tools

@@ -1,12 +1,14 @@
 #pragma once
 // The headless runner's script: what it reads and how (the verbs are listed in
 // tavlik_headless.cpp and the README).
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +36,16 @@ struct Script {
     std::exit(2);
 }
 
+// A byte written 0xNN (two hexadecimal digits).
+inline std::optional<char> hexByte(const std::string& word) {
+    if (word.size() != 4 || word.rfind("0x", 0) != 0) return std::nullopt;
+    unsigned value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data() + 2, end, value, 16);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return static_cast<char>(value);
+}
+
 inline std::string keyNamed(const std::string& name, int line) {
     static const std::map<std::string, std::string> named{
         {"ESC", "\x1b"}, {"SPACE", " "}, {"ENTER", "\r"}, {"TAB", "\t"},
@@ -41,8 +53,24 @@ inline std::string keyNamed(const std::string& name, int line) {
         {"LEFT", std::string("\0K", 2)}, {"RIGHT", std::string("\0M", 2)}};
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1) return name;
-    if (name.size() == 4 && name.rfind("0x", 0) == 0) return std::string(1, static_cast<char>(std::stoi(name, nullptr, 16)));
+    if (const auto byte = hexByte(name)) return std::string(1, *byte);
     scriptError(line, "unknown key " + name);
+}
+
+// One key: a name, or "0x00 0xNN" for any extended key (code 0 and a scan code).
+inline std::string readKey(std::istringstream& words, int line) {
+    std::string name;
+    if (!(words >> name)) scriptError(line, "missing key");
+    std::string key = keyNamed(name, line);
+    if (std::string scan; words >> scan) {
+        const auto code = hexByte(scan);
+        if (name != "0x00" || !code) {
+            scriptError(line, "an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+        }
+        key += *code;
+    }
+    if (std::string extra; words >> extra) scriptError(line, "one key only, not \"" + extra + "\" as well");
+    return key;
 }
 
 inline float parseTime(const std::string& text, int line) {
@@ -52,11 +80,20 @@ inline float parseTime(const std::string& text, int line) {
 }
 
 // What to print: the words that follow, or everything.
-inline std::set<std::string> readWhat(std::istringstream& words) {
+inline std::set<std::string> readWhat(std::istringstream& words, int line) {
+    static const std::set<std::string> everything{"screen", "state", "sound"};
     std::set<std::string> what;
-    for (std::string word; words >> word;) what.insert(word);
-    if (what.empty()) what = {"screen", "state", "sound"};
-    return what;
+    for (std::string word; words >> word;) {
+        if (!everything.count(word)) scriptError(line, "cannot show \"" + word + "\" (screen, state or sound)");
+        what.insert(word);
+    }
+    return what.empty() ? everything : what;
+}
+
+// The text after the verb and the one blank or tab that follows it, kept exactly.
+inline std::string restAfterVerb(const std::string& text, const std::string& verb) {
+    const std::size_t verbEnd = text.find(verb) + verb.size();
+    return verbEnd < text.size() ? text.substr(verbEnd + 1) : std::string();
 }
 
 inline Script readScript(std::istream& in, const std::filesystem::path& directory) {
@@ -77,26 +114,27 @@ inline Script readScript(std::istream& in, const std::filesystem::path& director
         } else if (verb == "endlevel" && (words >> poll)) {
             script.endLevel = poll;
         } else if (verb == "showlevel" && (words >> poll)) {
-            script.levelShows[poll] = readWhat(words);
+            script.levelShows[poll] = readWhat(words, line);
         } else if (verb == "mazes") {
             std::string file;
-            words >> file;
+            if (!(words >> file)) scriptError(line, "mazes takes a file name");
             script.mazesFile = (directory / file).string();
         } else if (verb == "args") {
-            std::getline(words >> std::ws, script.args);
+            script.args = restAfterVerb(text, verb);
         } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
                    (words >> poll)) {
             std::string rest;
-            if (verb == "key" && (words >> rest)) {
-                script.keys.emplace(poll, keyNamed(rest, line));
+            if (verb == "key") {
+                script.keys.emplace(poll, readKey(words, line));
             } else if (verb == "keys" && (words >> rest)) {
                 for (char c : rest) script.keys.emplace(poll, std::string(1, c));
             } else if (verb == "show") {
-                script.shows[poll] = readWhat(words);
+                script.shows[poll] = readWhat(words, line);
             } else if (verb == "set") {
                 int value = 0;
-                if (!(words >> rest >> value) || (rest != "score" && rest != "force")) {
-                    scriptError(line, "set takes score or force and a value");
+                if (!(words >> rest >> value) || (rest != "score" && rest != "force") || value < INT16_MIN ||
+                    value > INT16_MAX) {
+                    scriptError(line, "set takes score or force and a value from -32768 to 32767");
                 }
                 script.sets.emplace(poll, std::make_pair(rest, value));
             } else if (verb == "end") {

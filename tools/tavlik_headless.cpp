@@ -5,11 +5,13 @@
 //
 // Script lines (blank lines and lines starting with # are ignored):
 //   time HH:MM:SS.hh     the time of day of each start-up in turn; the last one repeats
-//   args TEXT            the command line after the program's name (rest of the line)
+//   args TEXT            the command line after the program's name: the rest of the line
+//                        after "args" and one blank or tab, leading blanks and tabs kept
 //   mazes FILE           play the mazes of FILE (the format of src/mazes/catalogue.txt; a
 //                        path relative to the script) instead of the built-in ones
 //   key POLL KEY         KEY becomes waiting at keyboard poll POLL; KEY is one character or
-//                        ESC SPACE ENTER TAB UP DOWN LEFT RIGHT, or 0xNN for any code
+//                        ESC SPACE ENTER TAB UP DOWN LEFT RIGHT, or 0xNN for any code, or
+//                        0x00 0xNN for any extended key (code 0 and a scan code: 0x00 0x3B F1)
 //   keys POLL TEXT       every character of TEXT becomes waiting at poll POLL
 //   show POLL [WHAT..]   print just before poll POLL; WHAT is screen, state, sound (default all)
 //   set POLL FIELD VALUE sets score or force just before poll POLL, to reach far-off
@@ -28,23 +30,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "autopilot.h"
+#include "headless_game.h"
 #include "runner_output.h"
 #include "runner_script.h"
-#include "console/cp437.h"
-#include "console/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
-#include "sound/simulated_sound.h"
-#include "support/random_source.h"
-#include "support/simulated_clock.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -73,37 +71,45 @@ private:
     std::size_t next_ = 0;
 };
 
+[[noreturn]] void fail(const std::string& what) {
+    std::cerr << "tavlik_headless: " << what << "\n";
+    std::exit(2);
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream file(path);
-    if (!file) {
-        std::cerr << "tavlik_headless: cannot open " << path << "\n";
-        std::exit(2);
-    }
+    if (!file) fail("cannot open " + path);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
+// The mazes of FILE. Level setup would look for ever for the first maze of a file that holds
+// none, so that is refused like any other fault in the format.
+mazes::MazeCatalogue loadMazes(const std::string& path) {
+    std::vector<mazes::MazeRecord> records;
+    try {
+        records = mazes::parseMazeText(readFile(path));
+    } catch (const std::logic_error& error) {
+        fail(path + ": " + error.what());
+    }
+    if (records.empty()) fail(path + ": no maze in the file (\"maze 1: <name>\" and 13 rows)");
+    return mazes::MazeCatalogue(mazes::textSequence(records));
+}
+
 int run(const Script& script) {
-    console::ScriptedConsole console;
-    support::SimulatedTime time;
-    support::SimulatedClock clock(time);
-    sound::SimulatedSound sound(time);
     ScriptedTimeOfDay timeOfDay(script.times);
-    mazes::MazeCatalogue catalogue = script.mazesFile.empty() ? mazes::MazeCatalogue()
-                                                              : mazes::MazeCatalogue(mazes::textSequence(
-                                                                    mazes::parseMazeText(readFile(script.mazesFile))));
-    support::RandomSource random;
-    game::Services services{console, sound, clock, timeOfDay, catalogue, random, script.args};
-    game::Game game(services);
-    SoundLog soundLog(sound);
+    HeadlessGame headless(timeOfDay, script.mazesFile.empty() ? mazes::MazeCatalogue() : loadMazes(script.mazesFile),
+                          script.args);
+    auto& console = headless.console;
+    auto& game = headless.game;
+    SoundLog soundLog(headless.sound);
 
     for (const auto& [poll, key] : script.keys) console.typeAt(poll, key);
-    std::size_t cursorSeen = catalogue.cursor();
-    std::uint64_t level = 0;
+    LevelCounter levels(headless.catalogue);
     tools::Autopilot autopilot;
     const auto show = [&](const char* heading, const std::set<std::string>& what) {
-        std::printf("@ %s time_ns=%lld\n", heading, static_cast<long long>(time.nowNanos()));
+        std::printf("@ %s time_ns=%lld\n", heading, static_cast<long long>(headless.time.nowNanos()));
         if (what.count("screen")) printScreen(console.screen());
         if (what.count("state")) printState(game);
         if (what.count("sound")) soundLog.print();
@@ -117,12 +123,12 @@ int run(const Script& script) {
         if (auto it = script.shows.find(poll); it != script.shows.end()) {
             show(("poll " + std::to_string(poll)).c_str(), it->second);
         }
-        if (catalogue.cursor() != cursorSeen) {
-            cursorSeen = catalogue.cursor();
-            ++level;
-            const std::string heading = "level " + std::to_string(level) + " poll " + std::to_string(poll);
-            if (auto it = script.levelShows.find(level); it != script.levelShows.end()) show(heading.c_str(), it->second);
-            if (level == script.endLevel) throw LevelReached{heading};
+        if (levels.begun()) {
+            const std::string heading = "level " + std::to_string(levels.level()) + " poll " + std::to_string(poll);
+            if (auto it = script.levelShows.find(levels.level()); it != script.levelShows.end()) {
+                show(heading.c_str(), it->second);
+            }
+            if (levels.level() == script.endLevel) throw LevelReached{heading};
         }
         if (script.autoplay && game.phase == game::Phase::Playing) {
             if (const auto key = autopilot.key(game.state, poll)) console.type(std::string(1, *key));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/cp437.h"
@@ -19,6 +20,8 @@ namespace {
 // picks a slice of it.
 constexpr std::string_view kDotGlyphDigits = "177219254249250";
 constexpr std::string_view kChaserLetters = "WXYZ";
+constexpr int kForcePerMaze = 3;
+constexpr int kLargestForce = INT16_MAX;
 // The five dot glyphs, and two more codes (Θ and ∞) that a maze text never yields but that
 // would be drawn in the dot colour too.
 constexpr std::array<unsigned char, 7> kDotColouredGlyphs{console::glyph::kMediumShade, console::glyph::kFullBlock,
@@ -133,7 +136,8 @@ void setUpLevel(Game& game) {
         state.chasers[k].col = kChaserStarts[k].col;
         state.chasers[k].glyph = std::string(1, kChaserLetters[static_cast<std::size_t>(k - 1)]);
     }
-    state.force = static_cast<std::int16_t>(state.force + 3);
+    // The meter stops at its largest value rather than wrapping round to a negative Force.
+    state.force = static_cast<std::int16_t>(std::min(state.force + kForcePerMaze, kLargestForce));
     state.playerRow = kStartCell.row;
     state.playerCol = kStartCell.col;
     state.playerGlyph = "@";

@@ -1,5 +1,7 @@
 #include "sound/simulated_sound.h"
 
+#include <utility>
+
 #include "sound/player_port.h"
 #include "sound/player_tick.h"
 
@@ -22,6 +24,7 @@ public:
             advanceTicks(queue_.ticksToNextChange());
         }
         log_.push_back(entry);
+        ++queuedInAll_;
     }
     void startPlayer() override { queue_.start(); }
     void waitForForeground() override {
@@ -34,6 +37,8 @@ public:
 
     const NoteQueue& queue() const { return queue_; }
     const std::vector<QueueEntry>& log() const { return log_; }
+    std::vector<QueueEntry> takeLog() { return std::exchange(log_, {}); }
+    std::size_t queuedInAll() const { return queuedInAll_; }
 
 private:
     void advanceTicks(std::uint32_t ticks) { time_.advanceTo(nanosOfTick(ticksDone_ + ticks)); }
@@ -42,6 +47,7 @@ private:
     std::int64_t ticksDone_;
     NoteQueue queue_;
     std::vector<QueueEntry> log_;
+    std::size_t queuedInAll_ = 0;
 };
 
 SimulatedSound::SimulatedSound(support::SimulatedTime& time)
@@ -63,6 +69,8 @@ void SimulatedSound::resetSound() { requests_.resetSound(); }
 void SimulatedSound::stopSound() { requests_.stopSound(); }
 
 const std::vector<QueueEntry>& SimulatedSound::log() const { return player_->log(); }
+std::vector<QueueEntry> SimulatedSound::takeLog() { return player_->takeLog(); }
+std::size_t SimulatedSound::queuedInAll() const { return player_->queuedInAll(); }
 const MusicSettings& SimulatedSound::settings() const { return requests_.settings(); }
 const NoteQueue& SimulatedSound::queue() const { return player_->queue(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,14 @@ public:
     void resetSound() override;
     void stopSound() override;
 
-    // Every entry queued so far, in order.
+    // The entries queued since the last takeLog (all of them when it was never called), in
+    // order.
     const std::vector<QueueEntry>& log() const;
+    // Hands over the entries of log() and forgets them, so that a long run keeps only the
+    // entries not yet taken.
+    std::vector<QueueEntry> takeLog();
+    // How many entries were ever queued, taken ones included.
+    std::size_t queuedInAll() const;
     const MusicSettings& settings() const;
     // The queue and player state now.
     const NoteQueue& queue() const;

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,24 @@ TEST(LevelSetup, LaterMazesAddForceAndPlayNoSweep) {
     EXPECT_EQ(f.game.state.force, 6);
     EXPECT_EQ(textAt(f.io.console.screen(), 3, 22, 4), "   6");
     EXPECT_EQ(f.io.tones.calls.size(), 1u + 82u + 1u) << "only the settings string the second time";
+}
+
+TEST(LevelSetup, ForceStopsAtItsLargestValue) {
+    struct Case {
+        std::int16_t carried;
+        std::int16_t force;
+        std::string shown;  // the four-place field overflows to "%" and every digit
+    };
+    const std::vector<Case> cases{
+        {9996, 9999, "9999"}, {32764, 32767, "%32767"}, {32766, 32767, "%32767"}, {32767, 32767, "%32767"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.carried);
+        LevelFixture f;
+        f.game.state.force = c.carried;
+        f.setUp();
+        EXPECT_EQ(f.game.state.force, c.force);
+        EXPECT_EQ(textAt(f.io.console.screen(), 3, 22, static_cast<int>(c.shown.size())), c.shown);
+    }
 }
 
 TEST(LevelSetup, TheFortyFirstLevelRewindsToTheFirstMaze) {

@@ -1,8 +1,6 @@
 // Golden runs: whole games on simulated time through the headless runner, compared line by
 // line with the recorded output. TAVLIK_UPDATE_GOLDEN=1 records the output anew instead.
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,30 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/headless_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = fs::path(TAVLIK_SOURCE_DIR) / "tests" / "tools" / "golden";
-
-std::string runHeadless(const fs::path& script) {
-    const std::string command = std::string(TAVLIK_BINARY_DIR) + "/tavlik_headless '" + script.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::string output;
-    std::array<char, 65536> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << command;
-    return output;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The first line where the two differ, to keep a failure readable.
 std::string firstDifference(const std::string& expected, const std::string& actual) {
@@ -57,13 +38,15 @@ class GoldenRun : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenRun, MatchesTheRecordedOutput) {
     const fs::path script = kGoldenDir / (GetParam() + ".script");
     const fs::path golden = kGoldenDir / (GetParam() + ".out");
-    const std::string actual = runHeadless(script);
+    const tavlik::testing::HeadlessRun run = tavlik::testing::runHeadless(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& actual = run.out;
     ASSERT_FALSE(actual.empty());
     if (std::getenv("TAVLIK_UPDATE_GOLDEN") != nullptr) {
         std::ofstream(golden, std::ios::binary) << actual;
         GTEST_SKIP() << "recorded " << golden;
     }
-    const std::string expected = readFile(golden);
+    const std::string expected = tavlik::testing::readWhole(golden);
     EXPECT_TRUE(expected == actual) << GetParam() << ": " << firstDifference(expected, actual);
 }
 

@@ -1,0 +1,104 @@
+// The headless runner as a program: a mazes file it cannot play ends it with a message and
+// status 2 (never a hang or a crash), and `args` and `key` reach the game as written.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tools/headless_process.h"
+
+namespace tavlik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script and, beside it, the mazes file it names, in a folder of the test's own.
+class RunnerRun : public ::testing::Test {
+protected:
+    RunnerRun() : dir_(fs::temp_directory_path() / ("tavlik_runner_" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~RunnerRun() override { fs::remove_all(dir_); }
+
+    HeadlessRun run(const std::string& script) {
+        std::ofstream(dir_ / "run.script", std::ios::binary) << script;
+        return runHeadless(dir_ / "run.script", kGenerousSeconds);
+    }
+    void writeMazes(const std::string& text) { std::ofstream(dir_ / "test.mazes", std::ios::binary) << text; }
+
+    // A hang is the fault looked for: a correct run ends at once.
+    static constexpr int kGenerousSeconds = 120;
+    fs::path dir_;
+};
+
+std::string mazeRows(const std::string& row, int count) {
+    std::string rows;
+    for (int i = 0; i < count; ++i) rows += "|" + row + "|\n";
+    return rows;
+}
+
+const std::string kOpen = std::string(13, ' ');
+
+struct MazesCase {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+void PrintTo(const MazesCase& c, std::ostream* out) { *out << c.name; }
+
+class BadMazesFile : public RunnerRun, public ::testing::WithParamInterface<MazesCase> {};
+
+TEST_P(BadMazesFile, EndsTheRunWithStatus2AndAMessage) {
+    writeMazes(GetParam().text);
+    const HeadlessRun result = run("mazes test.mazes\nend 5\n");
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find("test.mazes"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << "nothing is played";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, BadMazesFile,
+    ::testing::Values(
+        MazesCase{"Empty", "", "no maze in the file"},
+        MazesCase{"CommentsOnly", "# a comment\n\n# another\n", "no maze in the file"},
+        MazesCase{"TooFewRows", "maze 1: Short\n" + mazeRows(kOpen, 12),
+                  "line 13: the last maze has fewer than 13 rows"},
+        MazesCase{"ForeignCharacter", "maze 1: Odd\n" + mazeRows(kOpen, 6) + "|      x      |\n" + mazeRows(kOpen, 6),
+                  "line 8: a row holds only"},
+        MazesCase{"WindowsLineEnds", "maze 1: Crlf\r\n" + mazeRows(kOpen, 13), "line 1: a maze name holds printable"},
+        MazesCase{"NumberOutOfOrder", "maze 2: Two\n" + mazeRows(kOpen, 13), "line 1: expected maze number 1"},
+        MazesCase{"NameTooLong", "maze 1: Fourteen chars\n" + mazeRows(kOpen, 13), "line 1: a maze name has 1 to 13"},
+        MazesCase{"RowTooLong", "maze 1: Wide\n|" + kOpen + " |\n", "line 2: expected a row of 13 characters"},
+        MazesCase{"NoHeader", mazeRows(kOpen, 13), "line 1: expected \"maze <number>: <name>\""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RunnerRun, AMissingMazesFileEndsTheRunWithStatus2) {
+    const HeadlessRun result = run("mazes absent.mazes\nend 5\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot open"), std::string::npos) << result.err;
+}
+
+// The command-line rules skip leading blanks but no tab; the runner hands both over.
+TEST_F(RunnerRun, ArgsReachTheCommandLineRulesAsWritten) {
+    const HeadlessRun tab = run("args \t/d50\nshow 1 state\nend 2\n");
+    EXPECT_EQ(tab.status, 0) << tab.err;
+    EXPECT_NE(tab.out.find("\ncommandLine=\"\\x09/D50\"\n"), std::string::npos) << tab.out;
+    const HeadlessRun blanks = run("args    /d50\nshow 1 state\nend 2\n");
+    EXPECT_NE(blanks.out.find("\ncommandLine=\"/D50\"\n"), std::string::npos) << blanks.out;
+}
+
+// F1 is a key like any other to the game: it stops the player.
+TEST_F(RunnerRun, AnExtendedKeyReachesTheGameWhole) {
+    const HeadlessRun result = run("key 2 0x00 0x3B\nshow 3 state\nend 4\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\nkeyHeld=\"\\x00;\"\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace tavlik::testing

@@ -1,0 +1,86 @@
+// The headless runner's script reader: what `args` and `key` hand to the game, and the lines
+// it refuses with a message and status 2.
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runner_script.h"
+
+namespace tavlik::tools {
+namespace {
+
+Script read(const std::string& text) {
+    std::istringstream in(text);
+    return readScript(in, ".");
+}
+
+struct TextCase {
+    const char* line;
+    std::string expected;
+};
+
+TEST(RunnerScript, ArgsKeepEverythingAfterTheOneSeparator) {
+    const std::vector<TextCase> cases{
+        {"args /D10", "/D10"},         {"args   /d10 ", "  /d10 "},  {"args\t\t/D10", "\t/D10"},
+        {"args \t/D 5\t", "\t/D 5\t"}, {"  args  x", " x"},          {"args", ""},
+        {"args ", ""},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(read(c.line).args, c.expected) << c.line;
+}
+
+TEST(RunnerScript, KeyTakesANameAByteOrAnExtendedKey) {
+    const std::vector<TextCase> cases{
+        {"key 3 a", "a"},
+        {"key 3 ESC", "\x1b"},
+        {"key 3 UP", std::string("\0H", 2)},
+        {"key 3 0x1b", "\x1b"},
+        {"key 3 0x00", std::string(1, '\0')},
+        {"key 3 0x00 0x3B", std::string("\0;", 2)},  // F1
+        {"key 3 0x00 0x86", std::string("\0\x86", 2)},  // F12
+        {"key 3 0x00 0x00", std::string(2, '\0')},
+    };
+    for (const TextCase& c : cases) {
+        const Script script = read(c.line);
+        ASSERT_EQ(script.keys.size(), 1u) << c.line;
+        EXPECT_EQ(script.keys.begin()->first, 3u) << c.line;
+        EXPECT_EQ(script.keys.begin()->second, c.expected) << c.line;
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* line;
+    const char* message;  // a regular expression for what stderr shows
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+const char* const kSetRange = "set takes score or force and a value from -32768 to 32767";
+
+class RefusedLine : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedLine, EndsWithStatus2AndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    EXPECT_EXIT(read(std::string("# first line\n") + c.line), ::testing::ExitedWithCode(2),
+                std::string("script line 2: ") + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, RefusedLine,
+    ::testing::Values(RefusedCase{"KeyNotHex", "key 3 0xZZ", "unknown key 0xZZ"},
+                      RefusedCase{"KeyHexTooShort", "key 3 0x1", "unknown key 0x1"},
+                      RefusedCase{"ExtendedScanNotHex", "key 3 0x00 3B", "an extended key is written 0x00 0xNN"},
+                      RefusedCase{"ExtendedWithoutCodeZero", "key 3 0x01 0x3B", "an extended key is written 0x00 0xNN"},
+                      RefusedCase{"KeyWithMore", "key 3 0x00 0x3B 0x3C", "one key only"},
+                      RefusedCase{"KeyMissing", "key 3", "missing key"},
+                      RefusedCase{"ForceTooLarge", "set 2 force 32768", kSetRange},
+                      RefusedCase{"ScoreTooSmall", "set 2 score -32769", kSetRange},
+                      RefusedCase{"ShowUnknownPart", "show 5 screen scren", "cannot show \"scren\""},
+                      RefusedCase{"MazesWithoutFile", "mazes", "mazes takes a file name"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tavlik::tools
