@@ -2,13 +2,11 @@
 // rather than wait or spin on a terminal that is gone.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-
-#include <optional>
 
 #include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
 #include "e2e/pty_harness.h"
+#include "e2e/session_checks.h"
 
 namespace tavlik::e2e {
 namespace {
@@ -19,10 +17,10 @@ TEST(WindowClosedDuringPlay, EndsAsAHangUp) {
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();
 
+    // No SIGHUP reaches the game (the harness's shell leads the session and stays): it learns
+    // of the hang-up only from its input.
     session.closeWindow();
-    const std::optional<int> status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after the window closed";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGHUP));
 }
 
 }  // namespace

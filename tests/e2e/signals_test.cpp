@@ -2,7 +2,6 @@
 // gives the terminal back until the game continues; signals ignored at start stay ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <ostream>
 #include <string>
@@ -36,11 +35,7 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
     })) << session.screenDump();
 
     session.sendSignal(signal);
-    const std::optional<int> status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal";
-    // Ends as the signal would have ended it, so the shell sees the usual status.
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
-        << "wait status " << *status;
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), signal));
     EXPECT_TRUE(terminalRestored(session));
     EXPECT_TRUE(showsUserScreen(session));
 }
@@ -118,18 +113,11 @@ TEST(SignalsIgnoredAtStart, StayIgnored) {
 // lead off it.
 TEST(SignalWhileTheWindowIsTooSmall, RestoresTheTerminal) {
     PtySession session({"/D50"}, kUserScreen, 20, 80);
-    ASSERT_TRUE(session.waitUntil([&] {
-        if (!session.alternateScreen()) return false;
-        for (int row = 0; row < session.rows(); ++row) {
-            if (session.rowText(row).find_first_not_of(' ') != std::string::npos) return true;
-        }
-        return false;
-    })) << session.screenDump();
+    ASSERT_TRUE(session.waitUntil([&] { return alternateScreenShowsSomething(session); }))
+        << session.screenDump();
 
     session.sendSignal(SIGTERM);
-    const std::optional<int> status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << "wait status " << *status;
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
     EXPECT_TRUE(terminalRestored(session));
     EXPECT_TRUE(showsUserScreen(session));
 }
