@@ -15,7 +15,7 @@ void setTerminationHook(void (*hook)());
 // What the signal handlers need to give the terminal back from anywhere. Every signal whose
 // default action ends the program (TERM, HUP, INT, QUIT, PIPE, ALRM, USR1, the real-time
 // ones, ... and the crashes SEGV, BUS, ILL, FPE, ABRT, TRAP, SYS) gives it back and ends the
-// program with that signal's usual status, core dump included; the handlers run on an
+// program with that signal's usual status, core dump included; these handlers run on an
 // alternate stack, so a stack overflow gives it back too. TSTP, TTIN and TTOU give it back
 // and stop; CONT and WINCH wake the program, which takes the terminal again or re-lays the
 // screen. A signal the program inherits as ignored (nohup, a background job without job
