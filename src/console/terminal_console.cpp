@@ -62,6 +62,7 @@ TerminalConsole::~TerminalConsole() { restoreConsole(); }
 
 // Raw keys: no signals from the keyboard, no line editing or echo, no flow control, CR as CR.
 void TerminalConsole::takeTerminal() {
+    const terminal_signals::HeldSignals held;
     termios raw = original_;
     raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
@@ -100,8 +101,15 @@ void TerminalConsole::present() {
 }
 
 void TerminalConsole::presentNow() {
-    while (!presenter_.present(screen(), terminalSize())) awaitInput(std::nullopt);
-    updateRestoreBytes();
+    // What the terminal shows and the way back change together (the notice for a small
+    // window may be the first thing on the alternate screen).
+    auto presentOnce = [this] {
+        const terminal_signals::HeldSignals held;
+        const bool fits = presenter_.present(screen(), terminalSize());
+        updateRestoreBytes();
+        return fits;
+    };
+    while (!presentOnce()) awaitInput(std::nullopt);
 }
 
 void TerminalConsole::waitForInput(std::chrono::microseconds limit) {
@@ -143,6 +151,7 @@ void TerminalConsole::updateRestoreBytes() {
 void TerminalConsole::restoreConsole() {
     if (restored_) return;
     restored_ = true;
+    const terminal_signals::HeldSignals held;
     // What the normal screen shows stays after the program: bring it fully up to date first.
     if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize());
     terminal_signals::setHolding(false);

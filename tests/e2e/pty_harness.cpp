@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -54,7 +55,9 @@ void appendUtf8(std::string& out, char32_t c) {
 // an unknown OSC string, so the marker leaves the screen alone.
 constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
-[[noreturn]] void execGame(const std::vector<std::string>& arguments, const std::string& term) {
+[[noreturn]] void execGame(const std::vector<std::string>& arguments, const std::string& term,
+                           const std::vector<int>& ignoredAtStart) {
+    for (const int ignored : ignoredAtStart) signal(ignored, SIG_IGN);
     if (term.empty()) {
         unsetenv("TERM");
     } else {
@@ -74,8 +77,12 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 // its own in the foreground, as job control does. Only so can the game stop itself on SIGTSTP
 // (the kernel ignores a stop for an orphaned process group). Passes on how the game ended.
 [[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments,
-                           const std::string& term) {
+                           const std::string& term, const std::vector<int>& ignoredAtStart) {
     if (login_tty(slave) != 0) _exit(126);
+    // Some tests end the game with core-dumping signals, which the shell passes on by dying of
+    // them too: no core files left behind.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     const pid_t game = fork();
     if (game < 0) _exit(126);
     if (game == 0) {
@@ -84,8 +91,10 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execGame(arguments, term);
+        execGame(arguments, term, ignoredAtStart);
     }
+    // A hang-up goes to the session leader: stay to pass on how the game ended.
+    signal(SIGHUP, SIG_IGN);
     setpgid(game, game);
     if (write(pidPipe, &game, sizeof game) != sizeof game) _exit(126);
     close(pidPipe);
@@ -102,7 +111,8 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                       int rows, int columns, const std::string& term)
+                       int rows, int columns, const std::string& term,
+                       const std::vector<int>& ignoredAtStart)
     : rows_(rows), columns_(columns) {
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
@@ -129,7 +139,7 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     if (child_ == 0) {
         close(master_);
         close(pidPipe[0]);
-        runShell(slave_, pidPipe[1], arguments, term);
+        runShell(slave_, pidPipe[1], arguments, term, ignoredAtStart);
     }
     close(pidPipe[1]);
     const ssize_t got = read(pidPipe[0], &game_, sizeof game_);
@@ -144,7 +154,7 @@ PtySession::~PtySession() {
         int status = 0;
         waitpid(child_, &status, 0);
     }
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
     vterm_free(vterm_);
 }
@@ -187,6 +197,11 @@ bool PtySession::stopped() const {
     // pid (name) state ...: the name may hold anything, so look after its last ')'.
     const auto close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+void PtySession::closeWindow() {
+    close(master_);
+    master_ = -1;
 }
 
 void PtySession::resize(int rows, int columns) {

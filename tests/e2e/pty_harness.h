@@ -47,9 +47,11 @@ public:
     // `initialScreen`: bytes the terminal shows before the program starts, the user's screen
     // that the program finds (and must leave as it found it where it promises to).
     // `term`: the TERM the program is given; empty for none at all.
+    // `ignoredAtStart`: signals the program inherits as ignored (as under nohup).
     explicit PtySession(const std::vector<std::string>& arguments,
                         const std::string& initialScreen = "", int rows = 25, int columns = 80,
-                        const std::string& term = "xterm-256color");
+                        const std::string& term = "xterm-256color",
+                        const std::vector<int>& ignoredAtStart = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -59,6 +61,9 @@ public:
     void sendSignal(int signal);
     // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // The user closes the terminal window: the pty master goes away, and the program's input
+    // is at its end. Nothing more can be read from the screen afterwards.
+    void closeWindow();
 
     // Reads the program's output until the condition holds or the deadline passes. Returns
     // whether it holds. Also returns (false) once the program has ended and all of its output is

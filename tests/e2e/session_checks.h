@@ -50,6 +50,28 @@ inline ::testing::AssertionResult exitedWith(const std::optional<int>& status, i
     return ::testing::AssertionSuccess();
 }
 
+// Ended as the signal would have ended it, so the shell sees the usual status.
+inline ::testing::AssertionResult endedBySignal(const std::optional<int>& status, int signal) {
+    if (!status) return ::testing::AssertionFailure() << "still running at the deadline";
+    if (!WIFSIGNALED(*status)) {
+        return ::testing::AssertionFailure()
+               << "exited with status " << (WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+    }
+    if (WTERMSIG(*status) != signal) {
+        return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Something is drawn on the alternate screen (while the window is too small: the notice).
+inline bool alternateScreenShowsSomething(const PtySession& session) {
+    if (!session.alternateScreen()) return false;
+    for (int row = 0; row < session.rows(); ++row) {
+        if (session.rowText(row).find_first_not_of(' ') != std::string::npos) return true;
+    }
+    return false;
+}
+
 inline bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }

@@ -1,11 +1,11 @@
 // A signal during play ends the program with the user's terminal put back as it was; a stop
-// gives the terminal back until the game continues.
+// gives the terminal back until the game continues; signals ignored at start stay ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
@@ -35,22 +35,31 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
     })) << session.screenDump();
 
     session.sendSignal(signal);
-    const std::optional<int> status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal";
-    // Ends as the signal would have ended it, so the shell sees the usual status.
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
-        << "wait status " << *status;
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), signal));
     EXPECT_TRUE(terminalRestored(session));
     EXPECT_TRUE(showsUserScreen(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringPlay,
-                         ::testing::Values(SignalCase{"Terminate", SIGTERM},
-                                           SignalCase{"HangUp", SIGHUP},
-                                           SignalCase{"Interrupt", SIGINT}),
-                         [](const auto& tested) { return tested.param.name; });
+// Every signal whose default action ends the program, those that dump core too.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalDuringPlay,
+    ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP},
+                      SignalCase{"Interrupt", SIGINT}, SignalCase{"Quit", SIGQUIT},
+                      SignalCase{"BrokenPipe", SIGPIPE}, SignalCase{"User1", SIGUSR1},
+                      SignalCase{"User2", SIGUSR2}, SignalCase{"Alarm", SIGALRM},
+                      SignalCase{"VirtualAlarm", SIGVTALRM}, SignalCase{"Profiling", SIGPROF},
+                      SignalCase{"CpuLimit", SIGXCPU}, SignalCase{"FileSizeLimit", SIGXFSZ},
+                      SignalCase{"StackFault", SIGSTKFLT}, SignalCase{"PowerFailure", SIGPWR},
+                      SignalCase{"Io", SIGIO}, SignalCase{"RealTimeFirst", SIGRTMIN},
+                      SignalCase{"RealTimeLast", SIGRTMAX}, SignalCase{"IllegalInstruction", SIGILL},
+                      SignalCase{"Trap", SIGTRAP}, SignalCase{"BadSystemCall", SIGSYS},
+                      SignalCase{"Abort", SIGABRT}, SignalCase{"BusError", SIGBUS},
+                      SignalCase{"FloatingPoint", SIGFPE}, SignalCase{"Segfault", SIGSEGV}),
+    [](const auto& tested) { return tested.param.name; });
 
-TEST(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
+class StopDuringPlay : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     PtySession session({"/D50"}, kUserScreen);
     const GameScreen game(session);
     auto gameShown = [&] {
@@ -60,7 +69,7 @@ TEST(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     };
     ASSERT_TRUE(session.waitUntil(gameShown)) << session.screenDump();
 
-    session.sendSignal(SIGTSTP);  // Ctrl+Z does not reach the game as a signal in raw mode
+    session.sendSignal(GetParam().signal);
     EXPECT_TRUE(session.waitUntil([&] { return session.stopped() && terminalRestored(session); }))
         << "stopped: " << session.stopped() << ", " << terminalRestored(session).message();
     EXPECT_TRUE(showsUserScreen(session));
@@ -72,6 +81,45 @@ TEST(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
     EXPECT_TRUE(terminalRestored(session));
+}
+
+// Ctrl+Z does not reach the game as a signal in raw mode, so these come from kill.
+INSTANTIATE_TEST_SUITE_P(Stops, StopDuringPlay,
+                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
+                                           SignalCase{"BackgroundRead", SIGTTIN},
+                                           SignalCase{"BackgroundWrite", SIGTTOU}),
+                         [](const auto& tested) { return tested.param.name; });
+
+// Under nohup, or started in the background by a shell without job control, the parent has
+// set these to be ignored; the game leaves them so and plays on.
+TEST(SignalsIgnoredAtStart, StayIgnored) {
+    const std::vector<int> ignored = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGTERM, SIGTSTP};
+    PtySession session({"/D50"}, kUserScreen, 25, 80, "xterm-256color", ignored);
+    const GameScreen game(session);
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
+        << session.screenDump();
+
+    for (const int signal : ignored) session.sendSignal(signal);
+    session.type("4");  // left: the signals are delivered before the game reads the key
+    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 7, 5); }))
+        << "the game did not play on\n" << session.screenDump();
+
+    session.type("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    EXPECT_TRUE(terminalRestored(session));
+}
+
+// The game is held on the alternate screen until the window grows; the way back must already
+// lead off it.
+TEST(SignalWhileTheWindowIsTooSmall, RestoresTheTerminal) {
+    PtySession session({"/D50"}, kUserScreen, 20, 80);
+    ASSERT_TRUE(session.waitUntil([&] { return alternateScreenShowsSomething(session); }))
+        << session.screenDump();
+
+    session.sendSignal(SIGTERM);
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(showsUserScreen(session));
 }
 
 }  // namespace

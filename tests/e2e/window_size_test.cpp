@@ -55,13 +55,8 @@ TEST(WindowSize, FollowsTheWindowWhenItGrows) {
 TEST(WindowSize, HoldsInATooSmallWindowUntilItGrows) {
     PtySession session({"/D50"}, "", 20, 80);
     // Something (the request for a larger window) is shown on the alternate screen.
-    ASSERT_TRUE(session.waitUntil([&] {
-        if (!session.alternateScreen()) return false;
-        for (int row = 0; row < session.rows(); ++row) {
-            if (session.rowText(row).find_first_not_of(' ') != std::string::npos) return true;
-        }
-        return false;
-    })) << session.screenDump();
+    ASSERT_TRUE(session.waitUntil([&] { return alternateScreenShowsSomething(session); }))
+        << session.screenDump();
 
     session.resize(25, 80);
     const GameScreen game(session);
