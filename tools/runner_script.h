@@ -1,6 +1,8 @@
 #pragma once
-// The headless runner's script: what it reads and how (the verbs are listed in
-// tavlik_headless.cpp and the README).
+// The headless runner's script: what it reads and how. Its lines are described for users in
+// README.md; a test checks that the README names exactly the verbs listed here.
+#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/time_of_day.h"
@@ -30,6 +33,9 @@ struct Script {
     bool autoplay = false;
     std::uint64_t end = 0;
 };
+
+inline constexpr std::array<std::string_view, 11> kScriptVerbs{
+    "time", "args", "mazes", "key", "keys", "show", "set", "autoplay", "showlevel", "endlevel", "end"};
 
 [[noreturn]] inline void scriptError(int line, const std::string& what) {
     std::cerr << "tavlik_headless: script line " << line << ": " << what << "\n";
@@ -104,6 +110,9 @@ inline Script readScript(std::istream& in, const std::filesystem::path& director
         std::istringstream words(text);
         std::string verb;
         if (!(words >> verb) || verb[0] == '#') continue;
+        if (std::find(kScriptVerbs.begin(), kScriptVerbs.end(), verb) == kScriptVerbs.end()) {
+            scriptError(line, "cannot read \"" + text + "\"");
+        }
         std::uint64_t poll = 0;
         if (verb == "time") {
             std::string when;

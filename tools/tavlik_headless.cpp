@@ -3,26 +3,8 @@
 //
 //   tavlik_headless SCRIPT        (SCRIPT "-" reads standard input)
 //
-// Script lines (blank lines and lines starting with # are ignored):
-//   time HH:MM:SS.hh     the time of day of each start-up in turn; the last one repeats
-//   args TEXT            the command line after the program's name: the rest of the line
-//                        after "args" and one blank or tab, leading blanks and tabs kept
-//   mazes FILE           play the mazes of FILE (the format of src/mazes/catalogue.txt; a
-//                        path relative to the script) instead of the built-in ones
-//   key POLL KEY         KEY becomes waiting at keyboard poll POLL; KEY is one character or
-//                        ESC SPACE ENTER TAB UP DOWN LEFT RIGHT, or 0xNN for any code, or
-//                        0x00 0xNN for any extended key (code 0 and a scan code: 0x00 0x3B F1)
-//   keys POLL TEXT       every character of TEXT becomes waiting at poll POLL
-//   show POLL [WHAT..]   print just before poll POLL; WHAT is screen, state, sound (default all)
-//   set POLL FIELD VALUE sets score or force just before poll POLL, to reach far-off
-//                        states (a rollover) without playing thousands of frames
-//   autoplay             from the first poll on, an automatic player steers toward the
-//                        nearest dot while the game is in play (tools/autopilot.h)
-//   showlevel N [WHAT..] print at the first poll of level N (levels count as the catalogue
-//                        moves on to a new maze)
-//   endlevel N           stop at the first poll of level N, after its shows
-//   end POLL             stop before poll POLL if the game is still running
-//                        (default: 1000 polls after the last key, show or set)
+// The script's lines are described once, for users, in README.md ("The headless runner");
+// runner_script.h reads them, and a test keeps its list of verbs and the README's in step.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The headless runner's script reader: what `args` and `key` hand to the game, and the lines
 // it refuses with a message and status 2.
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <ostream>
 #include <string>
@@ -81,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ShowUnknownPart", "show 5 screen scren", "cannot show \"scren\""},
                       RefusedCase{"MazesWithoutFile", "mazes", "mazes takes a file name"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The README describes the script for users; the reader must know exactly the verbs it names.
+TEST(RunnerScript, ReadsExactlyTheVerbsTheReadmeDescribes) {
+    std::ifstream readme(TAVLIK_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "README.md";
+    std::set<std::string> described;
+    bool inRunnerSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("### ", 0) == 0) inRunnerSection = line == "### The headless runner";
+        if (!inRunnerSection || line.rfind("| `", 0) != 0) continue;
+        described.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
+    }
+    const std::set<std::string> known(kScriptVerbs.begin(), kScriptVerbs.end());
+    EXPECT_EQ(described, known);
+}
 
 }  // namespace
 }  // namespace tavlik::tools
