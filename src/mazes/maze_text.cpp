@@ -71,6 +71,8 @@ std::vector<MazeRecord> parseMazeText(std::string_view text) {
         }
     }
     if (rowsRead != kMazeSize) fail(lineNumber, "the last maze has fewer than 13 rows");
+    // With no maze the game would look for its first one for ever.
+    if (mazes.empty()) fail(lineNumber, "no maze in the text");
     return mazes;
 }
 
