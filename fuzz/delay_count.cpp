@@ -3,21 +3,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "game/command_line.h"
 #include "support/fatal_error.h"
 
+#include "check.h"
+
 namespace {
 
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "command line: %s\n", what);
-    std::abort();
-}
+using tavlik::fuzz::check;
 
 template <typename Read>
 void expectNumberOrFatal(Read read) {

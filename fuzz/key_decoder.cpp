@@ -5,26 +5,21 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/key_decoder.h"
 
+#include "check.h"
+
 namespace {
 
+using tavlik::fuzz::check;
 using tavlik::console::KeyDecoder;
 using tavlik::console::KeyReader;
 using tavlik::console::KeyboardBuffer;
 using namespace std::chrono_literals;
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "key decoder: %s\n", what);
-    std::abort();
-}
 
 // The input: a count of cuts, the cut positions (a byte each), then the bytes typed.
 struct Input {

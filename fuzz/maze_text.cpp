@@ -3,8 +3,6 @@
 // played for a few frames.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -19,15 +17,12 @@
 #include "support/simulated_time.h"
 #include "support/time_of_day.h"
 
+#include "check.h"
+
 namespace {
 
 using namespace tavlik;
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "maze text: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
 void checkWellFormed(const std::vector<mazes::MazeRecord>& mazes) {
     check(!mazes.empty(), "a file without a maze accepted");

@@ -4,8 +4,6 @@
 // out what was queued and stops.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -14,15 +12,12 @@
 #include "support/fatal_error.h"
 #include "support/simulated_time.h"
 
+#include "check.h"
+
 namespace {
 
 using namespace tavlik;
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "music: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
 // Requests are lines. A line starting with byte 1 is a tone (frequency int16, duration float,
 // the bytes as they come), 2 resets the sound, 3 stops it, 4 lets time pass; any other line is
