@@ -66,8 +66,7 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The mazes of FILE. Level setup would look for ever for the first maze of a file that holds
-// none, so that is refused like any other fault in the format.
+// The mazes of FILE; a fault in the format (a file with no maze among them) ends the run.
 mazes::MazeCatalogue loadMazes(const std::string& path) {
     std::vector<mazes::MazeRecord> records;
     try {
@@ -75,7 +74,6 @@ mazes::MazeCatalogue loadMazes(const std::string& path) {
     } catch (const std::logic_error& error) {
         fail(path + ": " + error.what());
     }
-    if (records.empty()) fail(path + ": no maze in the file (\"maze 1: <name>\" and 13 rows)");
     return mazes::MazeCatalogue(mazes::textSequence(records));
 }
 

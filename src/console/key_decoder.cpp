@@ -11,20 +11,30 @@ namespace tavlik::console {
 namespace {
 
 constexpr char kEscape = '\x1b';
-// A sequence still open after this many bytes is noise, not a key.
-constexpr std::size_t kLongestSequence = 32;
 
 // One step of decoding: `length` bytes taken from the front, giving `key` (or nothing, when
-// they are dropped). A length of 0 means the bytes so far may still become a key.
+// they are dropped). A length of 0 means the bytes so far may still become a key. `overLong`:
+// the bytes taken open a sequence (a CSI one when `csi`) too long to be a key, whose rest is
+// to be skipped.
 struct Step {
     std::size_t length = 0;
     std::optional<std::string> key;
+    bool overLong = false;
+    bool csi = false;
 };
 
 constexpr Step waitForMore() { return Step{}; }
 Step take(std::size_t length, std::optional<std::string> key = std::nullopt) {
     return Step{length, std::move(key)};
 }
+Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
+
+// rxvt ends modified "~" keys with "$" instead, so "$" ends a CSI sequence too.
+bool isFinalByte(unsigned char byte, bool csi) {
+    return (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$');
+}
+// A control character or a byte beyond ASCII cannot stand inside a sequence: it breaks it off.
+bool breaksSequence(unsigned char byte) { return byte < 0x20 || byte > 0x7E; }
 
 std::string character(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
 
@@ -139,21 +149,21 @@ std::optional<std::string> translateSs3(std::string_view parameters, char final,
     }
 }
 
-// The parameter bytes and final byte of a CSI or SS3 sequence whose body starts at `start`.
-// rxvt ends modified "~" keys with "$" instead, so "$" is taken as final too.
+// The parameter bytes and final byte of a CSI or SS3 sequence whose body starts at `start`
+// (the sequence itself at 0). Decided by the first kLongestSequence bytes alone, so that where
+// the reads split the bytes changes nothing.
 Step sequenceBody(std::string_view bytes, std::size_t start, bool settle, bool csi, bool alt) {
     for (std::size_t index = start; index < bytes.size(); ++index) {
+        if (index == KeyReader::kLongestSequence) return skipFrom(index, csi);
         const auto byte = static_cast<unsigned char>(bytes[index]);
-        const bool finalByte = (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$');
-        if (finalByte) {
+        if (isFinalByte(byte, csi)) {
             const std::string_view parameters = bytes.substr(start, index - start);
             const char final = static_cast<char>(byte);
             return take(index + 1, csi ? translateCsi(parameters, final, alt) : translateSs3(parameters, final, alt));
         }
-        if (byte < 0x20 || byte > 0x7E) return take(index);  // broken off: drop what came before
+        if (breaksSequence(byte)) return take(index);  // broken off: drop what came before
     }
-    if (settle || bytes.size() > kLongestSequence) return take(bytes.size());
-    return waitForMore();
+    return settle ? take(bytes.size()) : waitForMore();
 }
 
 Step csiSequence(std::string_view bytes, std::size_t start, bool settle, bool alt) {
@@ -232,32 +242,55 @@ Step decodeStep(std::string_view bytes, bool settle) {
 
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
+void KeyReader::feed(std::string_view bytes, TimePoint now, const KeySink& sink) {
     if (bytes.empty()) return;
-    expire(now);  // what waited too long before these bytes came is complete on its own
+    expire(now, sink);  // what waited too long before these bytes came is complete on its own
     pending_.append(bytes);
     lastByte_ = now;
-    decode(false);
+    decode(false, sink);
 }
 
-void KeyDecoder::expire(TimePoint now) {
-    if (!pending_.empty() && now - lastByte_ >= kEscapeWait) decode(true);
+void KeyReader::expire(TimePoint now, const KeySink& sink) {
+    if ((!pending_.empty() || skipping_) && now - lastByte_ >= kEscapeWait) decode(true, sink);
 }
 
-void KeyDecoder::decode(bool settle) {
-    while (!pending_.empty()) {
-        Step step = decodeStep(pending_, settle);
-        if (step.length == 0) return;
-        if (step.key) keys_.push_back(std::move(*step.key));
-        pending_.erase(0, step.length);
+void KeyReader::decode(bool settle, const KeySink& sink) {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const std::string_view rest = std::string_view(pending_).substr(done);
+        if (skipping_) {
+            done += skipOverLong(rest);
+            continue;
+        }
+        Step step = decodeStep(rest, settle);
+        if (step.length == 0) break;
+        done += step.length;
+        if (step.overLong) {
+            skipping_ = true;
+            skippingCsi_ = step.csi;
+        }
+        if (step.key) sink(std::move(*step.key));
     }
+    pending_.erase(0, done);
+    // A pause ends a sequence however long it is, as it ends a short one.
+    if (settle) skipping_ = false;
 }
 
-std::string KeyDecoder::nextKey() {
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+// The rest of an over-long sequence, as far as it has come: through its final byte, up to a
+// byte that breaks it off, or all of `bytes`. Returns how many bytes it takes.
+std::size_t KeyReader::skipOverLong(std::string_view bytes) {
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(bytes[index]);
+        if (breaksSequence(byte) || isFinalByte(byte, skippingCsi_)) {
+            skipping_ = false;
+            return breaksSequence(byte) ? index : index + 1;
+        }
+    }
+    return bytes.size();
 }
+
+void KeyDecoder::feed(std::string_view bytes, TimePoint now) { reader_.feed(bytes, now, toBuffer()); }
+
+void KeyDecoder::expire(TimePoint now) { reader_.expire(now, toBuffer()); }
 
 }  // namespace tavlik::console

@@ -1,34 +1,69 @@
 #pragma once
 #include <chrono>
-#include <deque>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/keyboard_buffer.h"
 
 namespace tavlik::console {
 
 // Turns the bytes a terminal sends into the game's key texts: one character, or code 0 and
 // a PC scan code for an extended key. Knows the xterm, rxvt and Linux console sequences
 // itself, whatever TERM says. Pure: bytes and the times they arrived go in, keys come out.
-class KeyDecoder {
+// However the same bytes are split into reads, as long as no pause of kEscapeWait falls
+// between them, the keys are the same.
+class KeyReader {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
+    using KeySink = std::function<void(std::string key)>;
     // How long a lone ESC waits for the rest of a sequence before it counts as Escape.
     static constexpr std::chrono::milliseconds kEscapeWait{40};
+    // The longest control sequence that can be a key. A longer one is noise: it is dropped
+    // whole, up to and including its final byte, however many reads it takes to arrive.
+    static constexpr std::size_t kLongestSequence = 32;
 
-    void feed(std::string_view bytes, TimePoint now);
+    // Gives `sink` each key these bytes complete.
+    void feed(std::string_view bytes, TimePoint now, const KeySink& sink);
     // Settles a lone ESC, or an unfinished sequence, once no byte has followed it for
     // kEscapeWait.
-    void expire(TimePoint now);
-    // The oldest decoded key, removed; "" when there is none.
-    std::string nextKey();
-    bool hasKey() const { return !keys_.empty(); }
+    void expire(TimePoint now, const KeySink& sink);
+    // Bytes held back as the start of a key; never more than kLongestSequence.
+    std::size_t pendingBytes() const { return pending_.size(); }
 
 private:
-    void decode(bool settle);
+    void decode(bool settle, const KeySink& sink);
+    std::size_t skipOverLong(std::string_view bytes);
 
     std::string pending_;
+    // Inside an over-long sequence (a CSI one when skippingCsi_), until its final byte.
+    bool skipping_ = false;
+    bool skippingCsi_ = false;
     TimePoint lastByte_{};
-    std::deque<std::string> keys_;
+};
+
+// What the terminal console polls: the bytes read, decoded into the keyboard buffer.
+class KeyDecoder {
+public:
+    using TimePoint = KeyReader::TimePoint;
+    static constexpr std::chrono::milliseconds kEscapeWait = KeyReader::kEscapeWait;
+
+    void feed(std::string_view bytes, TimePoint now);
+    void expire(TimePoint now);
+    // The oldest waiting key, removed; "" when there is none.
+    std::string nextKey() { return keys_.take(); }
+    bool hasKey() const { return !keys_.empty(); }
+    std::size_t keysWaiting() const { return keys_.size(); }
+    std::size_t pendingBytes() const { return reader_.pendingBytes(); }
+
+private:
+    KeyReader::KeySink toBuffer() {
+        return [this](std::string key) { keys_.add(std::move(key)); };
+    }
+
+    KeyReader reader_;
+    KeyboardBuffer keys_;
 };
 
 }  // namespace tavlik::console

@@ -71,6 +71,8 @@ std::vector<MazeRecord> parseMazeText(std::string_view text) {
         }
     }
     if (rowsRead != kMazeSize) fail(lineNumber, "the last maze has fewer than 13 rows");
+    // With no maze the game would look for its first one for ever.
+    if (mazes.empty()) throw std::logic_error("maze text: no maze in it (\"maze 1: <name>\" and 13 rows)");
     return mazes;
 }
 

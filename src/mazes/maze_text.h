@@ -10,7 +10,8 @@ namespace tavlik::mazes {
 //   # comment lines and blank lines are skipped
 //   maze <number>: <name>        numbers run 1, 2, 3, ... in order
 //   |<13 characters>|            13 such rows follow each header, "*" wall, blank open
-// Anything else is a fault in the data and throws std::logic_error naming the line.
+// Anything else, or a text without a maze, is a fault in the data and throws std::logic_error
+// naming the line.
 std::vector<MazeRecord> parseMazeText(std::string_view text);
 
 }  // namespace tavlik::mazes

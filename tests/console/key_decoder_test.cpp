@@ -20,13 +20,21 @@ std::vector<std::string> drain(KeyDecoder& decoder) {
     return keys;
 }
 
-// Decodes bytes that arrived together, once the escape wait has passed.
-std::vector<std::string> decodeAll(const std::string& bytes) {
-    KeyDecoder decoder;
+// Decodes bytes that arrived together, in reads that end at `cuts`, once the escape wait has
+// passed.
+std::vector<std::string> decodeAll(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
+    KeyReader reader;
+    std::vector<std::string> keys;
+    const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
     const TimePoint start{};
-    decoder.feed(bytes, start);
-    decoder.expire(start + 1s);
-    return drain(decoder);
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        reader.feed(std::string_view(bytes).substr(from, cut - from), start, sink);
+        from = cut;
+    }
+    reader.feed(std::string_view(bytes).substr(from), start, sink);
+    reader.expire(start + 1s, sink);
+    return keys;
 }
 
 struct KeyCase {
@@ -37,9 +45,36 @@ struct KeyCase {
 
 class KeySequences : public ::testing::TestWithParam<KeyCase> {};
 
+// Every way of cutting `bytes` into two or three reads.
+std::vector<std::vector<std::size_t>> everyCut(const std::string& bytes) {
+    std::vector<std::vector<std::size_t>> cuts;
+    for (std::size_t first = 1; first < bytes.size(); ++first) {
+        cuts.push_back({first});
+        for (std::size_t second = first + 1; second < bytes.size(); ++second) cuts.push_back({first, second});
+    }
+    return cuts;
+}
+
+void expectSameKeysWhereverCut(const KeyCase& tested) {
+    for (const auto& cuts : everyCut(tested.bytes)) {
+        EXPECT_EQ(decodeAll(tested.bytes, cuts), tested.keys)
+            << "read in pieces ending at " << ::testing::PrintToString(cuts);
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<KeyCase>& testInfo) {
+    std::string name = testInfo.param.name;
+    for (char& each : name) {
+        if (!std::isalnum(static_cast<unsigned char>(each))) each = '_';
+    }
+    return name;
+}
+
 TEST_P(KeySequences, DecodeToPcKeyTexts) {
     EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
 }
+
+TEST_P(KeySequences, SplitAnywhereGiveTheSameKeys) { expectSameKeysWhereverCut(GetParam()); }
 
 const KeyCase kKeyCases[] = {
     {"plain characters", "a8 Z", {"a", "8", " ", "Z"}},
@@ -84,14 +119,38 @@ const KeyCase kKeyCases[] = {
     {"broken utf-8 dropped", "\xc3(\xff" "c", {"(", "c"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(All, KeySequences, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& testInfo) {
-                             std::string name = testInfo.param.name;
-                             for (char& each : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(each))) each = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, KeySequences, ::testing::ValuesIn(kKeyCases), caseName);
+
+// A control sequence too long to be a key is dropped whole, up to and including its final
+// byte: nothing of it may come out as keys, however the reads split it (a digit would steer).
+const std::string kTooLong = std::string(32, '>');
+const std::string kLongestKey = "\x1b[" + std::string(26, '0') + "1;5A";  // 32 bytes: Ctrl+Up
+
+class LongSequences : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(LongSequences, DecodeWholeOrSplit) {
+    EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
+    expectSameKeysWhereverCut(GetParam());
+}
+
+const KeyCase kLongCases[] = {
+    {"longest key still a key", kLongestKey + "a", {ext(141), "a"}},
+    {"one byte longer dropped", "\x1b[0" + kLongestKey.substr(2) + "a", {"a"}},
+    {"intermediates and parameters", "\x1b[!!" + kTooLong + "!!!C" "b", {"b"}},
+    {"digits in the tail do not steer", "\x1b[" + std::string(40, '8') + "~" "6", {"6"}},
+    {"many parameters", "\x1b[1" + std::string(60, ';') + "5A" "c", {"c"}},
+    {"dollar ends a long csi", "\x1b[" + kTooLong + "$" "d", {"d"}},
+    {"long ss3", "\x1bO" + std::string(40, '5') + "x" "e", {"e"}},
+    {"dollar does not end a long ss3", "\x1bO" + kTooLong + "$5" "A" "f", {"f"}},
+    {"alt prefixed long csi", "\x1b\x1b[" + kTooLong + "A" "g", {"g"}},
+    {"broken off by a control byte", "\x1b[" + kTooLong + "\r" "44", {"\r", "4", "4"}},
+    {"broken off by another sequence", "\x1b[" + kTooLong + "\x1b[B", {ext(80)}},
+    {"unfinished at the pause", "\x1b[" + kTooLong + "12", {}},
+    {"unfinished then escape", "\x1b[" + kTooLong + "\x1b", {"\x1b"}},
+    {"two in a row", "\x1b[" + kTooLong + "A\x1b[" + kTooLong + "B" "h", {"h"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, LongSequences, ::testing::ValuesIn(kLongCases), caseName);
 
 TEST(KeyDecoderTiming, LoneEscapeWaitsForTheRestOfASequence) {
     KeyDecoder decoder;
@@ -152,6 +211,66 @@ TEST(KeyDecoderOrder, KeysComeOutInTypingOrderThenEmpty) {
 TEST(KeyDecoderOrder, EscapeBrokenOffByAnotherEscapeSequence) {
     // ESC [ then a fresh sequence: the broken one is dropped, the next decoded.
     EXPECT_EQ(decodeAll("\x1b[1\x1b[B"), std::vector<std::string>{ext(80)});
+}
+
+}  // namespace
+}  // namespace tavlik::console
+
+namespace tavlik::console {
+namespace {
+
+// A terminal's auto-repeat: "6" 30 times a second for 3 s, the game polling 10 times a second,
+// then "4": the turn comes out at the next poll or the one after, not behind a backlog.
+TEST(KeyDecoderBuffer, HeldKeyDoesNotDelayTheNextOne) {
+    KeyDecoder decoder;
+    const TimePoint start{};
+    auto pollAt = [&](TimePoint now) {
+        decoder.expire(now);
+        return decoder.nextKey();
+    };
+    constexpr auto kRepeat = 1000ms / 30;
+    constexpr auto kPoll = 100ms;
+    auto nextPoll = start + kPoll;
+    for (auto typed = start; typed < start + 3s; typed += kRepeat) {
+        for (; nextPoll <= typed; nextPoll += kPoll) EXPECT_EQ(pollAt(nextPoll), "6");
+        decoder.feed("6", typed);
+        EXPECT_LE(decoder.keysWaiting(), 1u);
+    }
+    decoder.feed("4", nextPoll - 1ms);
+    EXPECT_EQ(pollAt(nextPoll), "6");
+    EXPECT_EQ(pollAt(nextPoll + kPoll), "4");
+}
+
+// 1 MB pasted, read as a terminal console reads it (a few kilobytes between polls): neither the
+// keys waiting nor the bytes held back grow, and an Escape typed afterwards comes out behind
+// at most the fourteen keys still waiting.
+TEST(KeyDecoderBuffer, PasteStaysBoundedAndEscapeComesThrough) {
+    std::string line = "The quick brown fox, 12 jumps over the lazy dog; 7 times!\r";
+    line += "\x1b[A\x1b[1;5" "C\x1b[" + std::string(50, ';') + "5A\xc3\xa9";
+    std::string paste;
+    while (paste.size() < 1'000'000) paste += line;
+
+    KeyDecoder decoder;
+    TimePoint now{};
+    constexpr std::size_t kRead = 4096;
+    for (std::size_t at = 0; at < paste.size(); at += kRead) {
+        decoder.feed(std::string_view(paste).substr(at, kRead), now);
+        ASSERT_LE(decoder.keysWaiting(), KeyboardBuffer::kCapacity);
+        ASSERT_LE(decoder.pendingBytes(), KeyReader::kLongestSequence);
+        now += 1ms;
+        decoder.nextKey();
+    }
+    decoder.feed("\x1b", now);
+    now += KeyDecoder::kEscapeWait;
+    int polls = 0;
+    std::string key;
+    do {
+        decoder.expire(now);
+        key = decoder.nextKey();
+        ++polls;
+    } while (key != "\x1b" && polls < 100);
+    EXPECT_EQ(key, "\x1b");
+    EXPECT_LE(polls, 15);
 }
 
 }  // namespace

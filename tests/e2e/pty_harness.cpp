@@ -178,8 +178,11 @@ void PtySession::type(std::string_view bytes) {
         const ssize_t written = write(master_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR || errno == EAGAIN) {
-                pollfd out{master_, POLLOUT, 0};
-                poll(&out, 1, 100);
+                pollfd master{master_, POLLOUT | POLLIN, 0};
+                // Not from inside pump(): libvterm is not re-entrant.
+                if (poll(&master, 1, 100) > 0 && (master.revents & POLLIN) != 0 && !pumping_) {
+                    pump(0ms);
+                }
                 continue;
             }
             return;
@@ -204,6 +207,14 @@ void PtySession::closeWindow() {
     master_ = -1;
 }
 
+std::optional<long> PtySession::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(game_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return std::nullopt;
+}
+
 void PtySession::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
@@ -219,6 +230,7 @@ bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
     if (poll(&in, 1, static_cast<int>(wait.count())) <= 0) return false;
     bool readSome = false;
     std::array<char, 65536> buffer{};
+    pumping_ = true;
     for (;;) {
         const ssize_t n = read(master_, buffer.data(), buffer.size());
         if (n <= 0) break;
@@ -228,6 +240,7 @@ bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
         bytesWritten_ += length;
         if (copy) copy->append(buffer.data(), length);
     }
+    pumping_ = false;
     return readSome;
 }
 

@@ -56,7 +56,8 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Keyboard: the bytes arrive as if typed.
+    // Keyboard: the bytes arrive as if typed. While the program's input is full, its output
+    // is read meanwhile, so a long paste never stalls a program that is drawing.
     void type(std::string_view bytes);
     void sendSignal(int signal);
     // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
@@ -75,6 +76,8 @@ public:
     bool exited() const { return exitStatus_.has_value(); }
     // Whether the game is stopped (job control), not running.
     bool stopped() const;
+    // The game's resident memory (VmRSS) in KiB; nothing once it has ended.
+    std::optional<long> residentKiB() const;
 
     // The screen as the terminal shows it now. Rows and columns are 0-based.
     TerminalCell cell(int row, int column) const;
@@ -114,6 +117,7 @@ private:
     std::size_t bytesWritten_ = 0;
     std::optional<int> exitStatus_;
     bool outputComplete_ = false;
+    bool pumping_ = false;
 };
 
 // True when the line settings are those of a shell prompt again: echo and canonical input.

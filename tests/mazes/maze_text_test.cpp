@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"empty name", "maze 1: \n" + rows(13)},
         MalformedCase{"name of 14 characters", "maze 1: Fourteen chars\n" + rows(13)},
         MalformedCase{"rows before any header", rows(13)},
-        MalformedCase{"Windows line ends", "maze 1: A\r\n" + rows(13)}),
+        MalformedCase{"Windows line ends", "maze 1: A\r\n" + rows(13)},
+        MalformedCase{"empty", ""},
+        MalformedCase{"comments only, no maze", "# nothing here\n\n# yet\n"}),
     [](const testing::TestParamInfo<MalformedCase>& param) {
         std::string name;
         for (const char c : std::string(param.param.what)) {

@@ -65,8 +65,8 @@ TEST_P(BadMazesFile, EndsTheRunWithStatus2AndAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Runner, BadMazesFile,
     ::testing::Values(
-        MazesCase{"Empty", "", "no maze in the file"},
-        MazesCase{"CommentsOnly", "# a comment\n\n# another\n", "no maze in the file"},
+        MazesCase{"Empty", "", "no maze in it"},
+        MazesCase{"CommentsOnly", "# a comment\n\n# another\n", "no maze in it"},
         MazesCase{"TooFewRows", "maze 1: Short\n" + mazeRows(kOpen, 12),
                   "line 13: the last maze has fewer than 13 rows"},
         MazesCase{"ForeignCharacter", "maze 1: Odd\n" + mazeRows(kOpen, 6) + "|      x      |\n" + mazeRows(kOpen, 6),
