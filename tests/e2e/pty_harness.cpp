@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -54,27 +55,26 @@ void appendUtf8(std::string& out, char32_t c) {
 // an unknown OSC string, so the marker leaves the screen alone.
 constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
-[[noreturn]] void execGame(const std::vector<std::string>& arguments, const std::string& term) {
-    if (term.empty()) {
+[[noreturn]] void execGame(const Launch& launch) {
+    if (launch.term.empty()) {
         unsetenv("TERM");
     } else {
-        setenv("TERM", term.c_str(), 1);
+        setenv("TERM", launch.term.c_str(), 1);
     }
     unsetenv("COLUMNS");
     unsetenv("LINES");
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TAVLIK_BINARY));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(const_cast<char*>(launch.binary.c_str()));
+    for (const auto& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(TAVLIK_BINARY, argv.data());
+    execv(launch.binary.c_str(), argv.data());
     _exit(127);
 }
 
 // Plays the user's shell: leads the terminal's session and runs the game in a process group of
 // its own in the foreground, as job control does. Only so can the game stop itself on SIGTSTP
 // (the kernel ignores a stop for an orphaned process group). Passes on how the game ended.
-[[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments,
-                           const std::string& term) {
+[[noreturn]] void runShell(int slave, int pidPipe, const Launch& launch) {
     if (login_tty(slave) != 0) _exit(126);
     const pid_t game = fork();
     if (game < 0) _exit(126);
@@ -84,7 +84,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execGame(arguments, term);
+        execGame(launch);
     }
     setpgid(game, game);
     if (write(pidPipe, &game, sizeof game) != sizeof game) _exit(126);
@@ -101,9 +101,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
 }  // namespace
 
-PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                       int rows, int columns, const std::string& term)
-    : rows_(rows), columns_(columns) {
+PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, &PtySession::onTerminalReply, this);
@@ -113,7 +111,9 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
         nullptr, nullptr, nullptr, &PtySession::onTermProp, nullptr, nullptr, nullptr, nullptr};
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_reset(screen_, 1);
-    if (!initialScreen.empty()) vterm_input_write(vterm_, initialScreen.data(), initialScreen.size());
+    if (!launch.initialScreen.empty()) {
+        vterm_input_write(vterm_, launch.initialScreen.data(), launch.initialScreen.size());
+    }
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -129,8 +129,10 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     if (child_ == 0) {
         close(master_);
         close(pidPipe[0]);
-        runShell(slave_, pidPipe[1], arguments, term);
+        runShell(slave_, pidPipe[1], launch);
     }
+    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
+    childExit_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
     close(pidPipe[1]);
     const ssize_t got = read(pidPipe[0], &game_, sizeof game_);
     close(pidPipe[0]);
@@ -146,6 +148,7 @@ PtySession::~PtySession() {
     }
     close(master_);
     close(slave_);
+    if (childExit_ >= 0) close(childExit_);
     vterm_free(vterm_);
 }
 
@@ -200,8 +203,10 @@ void PtySession::resize(int rows, int columns) {
 }
 
 bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
-    pollfd in{master_, POLLIN, 0};
-    if (poll(&in, 1, static_cast<int>(wait.count())) <= 0) return false;
+    // Once the shell has been reaped its pidfd stays readable: leave it out then.
+    std::array<pollfd, 2> events = {pollfd{master_, POLLIN, 0}, pollfd{childExit_, POLLIN, 0}};
+    const nfds_t watched = (exitStatus_ || childExit_ < 0) ? 1 : 2;
+    if (poll(events.data(), watched, static_cast<int>(wait.count())) <= 0) return false;
     bool readSome = false;
     std::array<char, 65536> buffer{};
     for (;;) {
