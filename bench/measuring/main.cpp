@@ -1,7 +1,8 @@
 // Measures the game binary from the outside, as a user's terminal sees it, and prints one table
-// of medians over several runs. Each run is three sessions in a pseudo-terminal (sessions.h):
-// play at /D100, a game lost on purpose at /D1, and the help screen. Each figure's method is
-// written where it is measured (sessions.cpp, proc_stats.h, window_queries.h).
+// of medians over several runs. Each run is four sessions in a pseudo-terminal (sessions.h):
+// play and steering at /D100, a game lost on purpose at /D1, and the help screen. Each
+// figure's method is written where it is measured (sessions.cpp, proc_stats.h,
+// window_queries.h).
 #include <unistd.h>
 
 #include <chrono>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         std::function<void(const Settings&, RunFigures&)> measure;
     };
     const std::vector<Session> sessions = {{"play", tavlik::measure::measurePlay},
+                                           {"steering", tavlik::measure::measureSteering},
                                            {"game over", tavlik::measure::measureGameOver},
                                            {"help", tavlik::measure::measureHelp}};
     const bool showProgress = isatty(STDERR_FILENO) != 0;

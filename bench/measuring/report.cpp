@@ -96,17 +96,23 @@ void printReport(std::ostream& out, const std::string& binary, const std::vector
         << " pseudo-terminal (TERM=xterm-256color), median of " << runs.size()
         << (runs.size() == 1 ? " run" : " runs") << "\n"
         << "Machine: " << machineDescription() << "\n\n"
-        << "| figure | median | goal |\n|---|---:|---|\n";
+        << "| figure | median | range | goal |\n|---|---:|---:|---|\n";
     for (const Row& row : kTable) {
         std::vector<double> values;
         for (const RunFigures& run : runs) {
             if (const auto found = run.find(row.figure); found != run.end()) values.push_back(found->second);
         }
-        std::string shown = values.empty() ? "n/a" : formatted(median(values), row.decimals, row.unit);
-        if (!values.empty() && values.size() < runs.size()) {
-            shown += " (" + std::to_string(values.size()) + " of " + std::to_string(runs.size()) + " runs)";
+        std::string shown = "n/a";
+        std::string range;
+        if (!values.empty()) {
+            shown = formatted(median(values), row.decimals, row.unit);
+            if (values.size() < runs.size()) {
+                shown += " (" + std::to_string(values.size()) + " of " + std::to_string(runs.size()) + " runs)";
+            }
+            const auto [least, most] = std::minmax_element(values.begin(), values.end());
+            range = formatted(*least, row.decimals, "") + " – " + formatted(*most, row.decimals, "");
         }
-        out << "| " << row.name << " | " << shown << " | " << row.goal << " |\n";
+        out << "| " << row.name << " | " << shown << " | " << range << " | " << row.goal << " |\n";
     }
 }
 

@@ -75,25 +75,17 @@ void waitForPlay(PtySession& session) {
             "play did not begin within 30 s");
 }
 
-// Waits until the "@" has stood on one cell for longer than a frame of /D100 takes.
-void waitUntilStill(PtySession& session, const GameScreen& game) {
-    for (int steps = 0; steps < 20; ++steps) {
-        const auto at = playerCell(game);
-        if (!session.waitUntil([&] { return playerCell(game) != at; }, 400ms)) return;
-    }
-}
-
 // Key to screen: from writing a steering key until the terminal shows the "@" on another cell.
-// The keys walk the first maze's middle column, up to the wall above the centre and down to
-// the one below, away from the pockets where the chasers wait. Before each key the player has stood still for longer than a frame, and then
-// each key waits a further share of a frame, spread evenly over one frame of /D100 (100 ms),
-// so the keys do not all arrive at one phase of the frame.
+// The keys step the player up from the centre of the first maze and back, one cell each: a
+// stop key follows each move at once, so the player never stands at a wall's end where a
+// chaser waits. Each key waits a further share of a frame, spread evenly over one frame of
+// /D100 (100 ms), so that the keys do not all arrive at one phase of the frame.
 std::vector<double> steer(PtySession& session, const GameScreen& game, int keys) {
     constexpr auto kFrame = 100ms;
     std::vector<double> latencies;
     for (int i = 0; i < keys && !showsGameOver(game); ++i) {
-        waitUntilStill(session, game);
-        keepReading(session, std::chrono::duration_cast<std::chrono::milliseconds>(kFrame * (i + 0.5) / keys));
+        keepReading(session, kFrame * 3 / 2 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   kFrame * (i + 0.5) / keys));
         const auto from = playerCell(game);
         const Clock::time_point sent = Clock::now();
         session.type(i % 2 == 0 ? "8" : "5");
@@ -103,6 +95,7 @@ std::vector<double> steer(PtySession& session, const GameScreen& game, int keys)
             }, 2s)) {
             latencies.push_back(millisecondsSince(sent));
         }
+        session.type("0");
     }
     return latencies;
 }
@@ -117,7 +110,6 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     waitForFirstScreen(session);
     figures[Figure::Launch] = millisecondsSince(launched);
     waitForPlay(session);
-    const GameScreen game(session);
 
     // In play, untouched: the player stays at the centre, where no chaser can reach it.
     const Watched play = watch(session, settings.playLength);
@@ -130,11 +122,7 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     figures[Figure::PeakMemory] = memory.peakMebibytes;
     figures[Figure::PrivateMemory] = memory.privateMebibytes;
 
-    if (const auto queries = windowQueriesPerSecond(session, 3s)) figures[Figure::WindowQueries] = *queries;
-
-    const std::vector<double> latencies = steer(session, game, settings.steeringKeys);
-    if (!latencies.empty()) figures[Figure::KeyToScreen] = median(latencies);
-    require(!showsGameOver(game), "caught while steering");
+    if (const auto queries = windowQueriesPerSecond(session, 2s)) figures[Figure::WindowQueries] = *queries;
 
     // Escape to exit: from writing Escape until the game's shell has been reaped.
     const Clock::time_point sent = Clock::now();
@@ -142,6 +130,13 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     require(session.waitForExit().has_value(), "Escape did not end the game within 10 s");
     figures[Figure::EscapeToExit] = millisecondsSince(sent);
 }
+
+void measureSteering(const Settings& settings, RunFigures& figures) {
+    PtySession session = launch(settings, {"/D100"});
+    waitForPlay(session);
+    const std::vector<double> latencies = steer(session, GameScreen(session), settings.steeringKeys);
+    if (!latencies.empty()) figures[Figure::KeyToScreen] = median(latencies);
+}  // the session's end kills the game, caught or not
 
 void measureGameOver(const Settings& settings, RunFigures& figures) {
     PtySession session = launch(settings, {"/D1"});

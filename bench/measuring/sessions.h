@@ -19,8 +19,10 @@ struct Settings {
     int steeringKeys = 8;
 };
 
-// At /D100: launch, play untouched, window-size queries, steering keys, Escape.
+// At /D100: launch, play untouched, window-size queries, Escape.
 void measurePlay(const Settings& settings, RunFigures& figures);
+// At /D100: steering keys, in a session of their own, since a chaser may catch the player.
+void measureSteering(const Settings& settings, RunFigures& figures);
 // At /D1, lost on purpose: "G O T C H A", then "Play Again?", answered "N".
 void measureGameOver(const Settings& settings, RunFigures& figures);
 // The help screen's wait for a key (/?).
