@@ -78,8 +78,9 @@ void waitForPlay(PtySession& session) {
 // Key to screen: from writing a steering key until the terminal shows the "@" on another cell.
 // The keys step the player up from the centre of the first maze and back, one cell each: a
 // stop key follows each move at once, so the player never stands at a wall's end where a
-// chaser waits. Each key waits a further share of a frame, spread evenly over one frame of
-// /D100 (100 ms), so that the keys do not all arrive at one phase of the frame.
+// chaser waits. Each key comes a frame and a half after the last, so the stop key has been
+// read, plus a share of a frame spread evenly over one frame of /D100 (100 ms), so that the
+// keys do not all arrive at one phase of the frame.
 std::vector<double> steer(PtySession& session, const GameScreen& game, int keys) {
     constexpr auto kFrame = 100ms;
     std::vector<double> latencies;
