@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -55,29 +56,27 @@ void appendUtf8(std::string& out, char32_t c) {
 // an unknown OSC string, so the marker leaves the screen alone.
 constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
-[[noreturn]] void execGame(const std::vector<std::string>& arguments, const std::string& term,
-                           const std::vector<int>& ignoredAtStart) {
-    for (const int ignored : ignoredAtStart) signal(ignored, SIG_IGN);
-    if (term.empty()) {
+[[noreturn]] void execGame(const Launch& launch) {
+    for (const int ignored : launch.ignoredAtStart) signal(ignored, SIG_IGN);
+    if (launch.term.empty()) {
         unsetenv("TERM");
     } else {
-        setenv("TERM", term.c_str(), 1);
+        setenv("TERM", launch.term.c_str(), 1);
     }
     unsetenv("COLUMNS");
     unsetenv("LINES");
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TAVLIK_BINARY));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(const_cast<char*>(launch.binary.c_str()));
+    for (const auto& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(TAVLIK_BINARY, argv.data());
+    execv(launch.binary.c_str(), argv.data());
     _exit(127);
 }
 
 // Plays the user's shell: leads the terminal's session and runs the game in a process group of
 // its own in the foreground, as job control does. Only so can the game stop itself on SIGTSTP
 // (the kernel ignores a stop for an orphaned process group). Passes on how the game ended.
-[[noreturn]] void runShell(int slave, int pidPipe, const std::vector<std::string>& arguments,
-                           const std::string& term, const std::vector<int>& ignoredAtStart) {
+[[noreturn]] void runShell(int slave, int pidPipe, const Launch& launch) {
     if (login_tty(slave) != 0) _exit(126);
     // Some tests end the game with core-dumping signals, which the shell passes on by dying of
     // them too: no core files left behind.
@@ -91,7 +90,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execGame(arguments, term, ignoredAtStart);
+        execGame(launch);
     }
     // A hang-up goes to the session leader: stay to pass on how the game ended.
     signal(SIGHUP, SIG_IGN);
@@ -110,10 +109,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
 }  // namespace
 
-PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                       int rows, int columns, const std::string& term,
-                       const std::vector<int>& ignoredAtStart)
-    : rows_(rows), columns_(columns) {
+PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, &PtySession::onTerminalReply, this);
@@ -123,7 +119,9 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
         nullptr, nullptr, nullptr, &PtySession::onTermProp, nullptr, nullptr, nullptr, nullptr};
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_reset(screen_, 1);
-    if (!initialScreen.empty()) vterm_input_write(vterm_, initialScreen.data(), initialScreen.size());
+    if (!launch.initialScreen.empty()) {
+        vterm_input_write(vterm_, launch.initialScreen.data(), launch.initialScreen.size());
+    }
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -139,8 +137,10 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     if (child_ == 0) {
         close(master_);
         close(pidPipe[0]);
-        runShell(slave_, pidPipe[1], arguments, term, ignoredAtStart);
+        runShell(slave_, pidPipe[1], launch);
     }
+    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
+    childExit_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
     close(pidPipe[1]);
     const ssize_t got = read(pidPipe[0], &game_, sizeof game_);
     close(pidPipe[0]);
@@ -156,6 +156,7 @@ PtySession::~PtySession() {
     }
     if (master_ >= 0) close(master_);
     close(slave_);
+    if (childExit_ >= 0) close(childExit_);
     vterm_free(vterm_);
 }
 
@@ -226,8 +227,10 @@ void PtySession::resize(int rows, int columns) {
 }
 
 bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
-    pollfd in{master_, POLLIN, 0};
-    if (poll(&in, 1, static_cast<int>(wait.count())) <= 0) return false;
+    // Once the shell has been reaped its pidfd stays readable: leave it out then.
+    std::array<pollfd, 2> events = {pollfd{master_, POLLIN, 0}, pollfd{childExit_, POLLIN, 0}};
+    const nfds_t watched = (exitStatus_ || childExit_ < 0) ? 1 : 2;
+    if (poll(events.data(), watched, static_cast<int>(wait.count())) <= 0) return false;
     bool readSome = false;
     std::array<char, 65536> buffer{};
     pumping_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game binary in a pseudo-terminal and reads its output back through libvterm,
-// cell by cell, the way a user's xterm would show it.
+// cell by cell, the way a user's xterm would show it. The end-to-end tests and the measuring
+// tool (bench/measure) both drive the game through it.
 #include <sys/types.h>
 #include <termios.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -42,12 +44,26 @@ struct CursorPosition {
     int column = 0;  // 0-based terminal column
 };
 
+struct Launch {
+    // Two arguments at least, so that a braced list of arguments alone never reads as a Launch.
+    Launch(std::string binaryPath, std::vector<std::string> programArguments)
+        : binary(std::move(binaryPath)), arguments(std::move(programArguments)) {}
+
+    std::string binary;
+    std::vector<std::string> arguments;
+    // Bytes the terminal shows before the program starts, the user's screen that the program
+    // finds (and must leave as it found it where it promises to).
+    std::string initialScreen;
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";  // the TERM the program is given; empty for none at all
+    std::vector<int> ignoredAtStart;      // signals the program inherits as ignored (as under nohup)
+};
+
 class PtySession {
 public:
-    // `initialScreen`: bytes the terminal shows before the program starts, the user's screen
-    // that the program finds (and must leave as it found it where it promises to).
-    // `term`: the TERM the program is given; empty for none at all.
-    // `ignoredAtStart`: signals the program inherits as ignored (as under nohup).
+    explicit PtySession(const Launch& launch);
+    // Runs this build's game binary: defined with the end-to-end tests, which know its path.
     explicit PtySession(const std::vector<std::string>& arguments,
                         const std::string& initialScreen = "", int rows = 25, int columns = 80,
                         const std::string& term = "xterm-256color",
@@ -93,10 +109,11 @@ public:
     // so they survive the program's exit).
     termios lineSettings() const;
     std::size_t bytesWritten() const { return bytesWritten_; }
+    pid_t gamePid() const { return game_; }
 
 private:
     // Reads what is available within `wait` into the terminal (and into `copy` if given);
-    // returns whether anything was read.
+    // returns whether anything was read. Returns at once when the shell ends, too.
     bool pump(std::chrono::milliseconds wait, std::string* copy = nullptr);
     void reapIfExited();
     // After the program's end: reads until everything it wrote has been read.
@@ -110,6 +127,7 @@ private:
     int slave_ = -1;
     pid_t child_ = -1;  // stands in for the user's shell
     pid_t game_ = -1;
+    int childExit_ = -1;  // a pidfd of the shell: readable once it has ended
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool cursorVisible_ = true;

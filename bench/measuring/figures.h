@@ -1,0 +1,31 @@
+#pragma once
+// The figures one run of the measurements gives, by name.
+#include <map>
+
+namespace tavlik::measure {
+
+enum class Figure {
+    Launch,
+    KeyToScreen,
+    EscapeToExit,
+    PlayCpu,
+    GameOverCpu,
+    PlayAgainCpu,
+    HelpCpu,
+    PlayWakeups,
+    GameOverWakeups,
+    PlayAgainWakeups,
+    HelpWakeups,
+    PlayBytes,
+    PlayWrites,
+    GameOverBytes,
+    GameOverWrites,
+    GameOverBytesPerWrite,
+    WindowQueries,
+    PeakMemory,
+    PrivateMemory,
+};
+
+using RunFigures = std::map<Figure, double>;
+
+}  // namespace tavlik::measure

@@ -1,0 +1,110 @@
+// Measures the game binary from the outside, as a user's terminal sees it, and prints one table
+// of medians over several runs. Each run is four sessions in a pseudo-terminal (sessions.h):
+// play and steering at /D100, a game lost on purpose at /D1, and the help screen. Each
+// figure's method is written where it is measured (sessions.cpp, proc_stats.h,
+// window_queries.h).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "sessions.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tavlik::measure::RunFigures;
+using tavlik::measure::Settings;
+
+constexpr const char* kUsage =
+    "usage: bench/measure [--runs N] [--quick] [BINARY]\n"
+    "Runs BINARY (default: the tavlik beside this program, build/release/tavlik) in an\n"
+    "80 x 25 pseudo-terminal and prints a Markdown table of medians over N runs (default 5,\n"
+    "about four minutes): launch to first complete screen, CPU, wake-ups, bytes and writes\n"
+    "to the terminal in play, at \"G O T C H A\", at \"Play Again?\" and at the help screen,\n"
+    "memory, key-to-screen latency and Escape to exit.\n"
+    "  --runs N   N runs\n"
+    "  --quick    one run with shorter windows (about half a minute)\n";
+
+struct Options {
+    Settings settings;
+    int runs = 5;
+};
+
+std::string binaryBesideThisProgram() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? "tavlik" : (self.parent_path() / "tavlik").string();
+}
+
+[[noreturn]] void usageError(const std::string& problem) {
+    std::cerr << "measure: " << problem << "\n" << kUsage;
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    options.settings.binary = binaryBesideThisProgram();
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (argument == "--quick") {
+            options.runs = 1;
+            options.settings.playLength = 5s;
+            options.settings.waitLength = 3s;
+        } else if (argument == "--runs" && i + 1 < argc) {
+            options.runs = std::atoi(argv[++i]);
+            if (options.runs < 1) usageError("--runs needs a number of at least 1");
+        } else if (!argument.starts_with("-")) {
+            options.settings.binary = argument;
+        } else {
+            usageError("unknown option " + argument);
+        }
+    }
+    if (access(options.settings.binary.c_str(), X_OK) != 0) {
+        usageError("no game binary at " + options.settings.binary + " (make build makes one)");
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    struct Session {
+        const char* name;
+        std::function<void(const Settings&, RunFigures&)> measure;
+    };
+    const std::vector<Session> sessions = {{"play", tavlik::measure::measurePlay},
+                                           {"steering", tavlik::measure::measureSteering},
+                                           {"game over", tavlik::measure::measureGameOver},
+                                           {"help", tavlik::measure::measureHelp}};
+    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    std::vector<RunFigures> runs;
+    for (int run = 1; run <= options.runs; ++run) {
+        RunFigures figures;
+        for (const Session& session : sessions) {
+            if (showProgress) {
+                std::cerr << "\rrun " << run << " of " << options.runs << ": " << session.name
+                          << "      " << std::flush;
+            }
+            try {
+                session.measure(options.settings, figures);
+            } catch (const std::exception& failure) {
+                std::cerr << (showProgress ? "\n" : "") << "run " << run << ", " << session.name << ": "
+                          << failure.what() << "\n";
+            }
+        }
+        runs.push_back(figures);
+    }
+    if (showProgress) std::cerr << "\r" << std::string(40, ' ') << "\r";
+    tavlik::measure::printReport(std::cout, options.settings.binary, runs);
+}

@@ -1,0 +1,89 @@
+#include "proc_stats.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace tavlik::measure {
+namespace {
+
+std::string processDirectory(pid_t pid) { return "/proc/" + std::to_string(pid); }
+
+// The number after `key` in a "key: value" file such as status or io; nothing if absent.
+std::optional<std::int64_t> field(const std::string& path, std::string_view key) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+            return std::stoll(line.substr(key.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+// user + system time of the whole process from /proc/PID/stat, in nanoseconds.
+std::int64_t cpuFromStat(pid_t pid) {
+    std::ifstream in(processDirectory(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // pid (name) state ...: the name may hold anything, so count fields after its last ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 3; i < 14; ++i) rest >> skipped;  // state .. cmajflt: fields 3 to 13
+    std::int64_t user = 0;
+    std::int64_t system = 0;
+    rest >> user >> system;
+    return (user + system) * 1'000'000'000 / sysconf(_SC_CLK_TCK);
+}
+
+}  // namespace
+
+ProcessSample sampleProcess(pid_t pid) {
+    ProcessSample sample;
+    sample.at = std::chrono::steady_clock::now();
+    bool schedstatSeen = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(processDirectory(pid) + "/task", error)) {
+        const std::string dir = task.path().string();
+        std::ifstream schedstat(dir + "/schedstat");
+        std::int64_t onCpu = 0;
+        if (schedstat >> onCpu) {
+            sample.cpuNanoseconds += onCpu;
+            schedstatSeen = true;
+        }
+        sample.contextSwitches += field(dir + "/status", "voluntary_ctxt_switches").value_or(0) +
+                                  field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
+    }
+    if (!schedstatSeen) sample.cpuNanoseconds = cpuFromStat(pid);
+    sample.writeCalls = field(processDirectory(pid) + "/io", "syscw");
+    return sample;
+}
+
+Memory memoryOf(pid_t pid) {
+    const std::string dir = processDirectory(pid);
+    constexpr double kKibPerMib = 1024.0;
+    const auto privateKib = field(dir + "/smaps_rollup", "Private_Clean").value_or(0) +
+                            field(dir + "/smaps_rollup", "Private_Dirty").value_or(0);
+    return Memory{static_cast<double>(field(dir + "/status", "VmHWM").value_or(0)) / kKibPerMib,
+                  static_cast<double>(privateKib) / kKibPerMib};
+}
+
+Activity activityBetween(const ProcessSample& before, const ProcessSample& after) {
+    Activity activity;
+    activity.seconds = std::chrono::duration<double>(after.at - before.at).count();
+    if (activity.seconds <= 0) return activity;
+    activity.cpuPercent =
+        100.0 * static_cast<double>(after.cpuNanoseconds - before.cpuNanoseconds) / 1e9 / activity.seconds;
+    activity.wakeupsPerSecond =
+        static_cast<double>(after.contextSwitches - before.contextSwitches) / activity.seconds;
+    if (before.writeCalls && after.writeCalls) {
+        activity.writesPerSecond = static_cast<double>(*after.writeCalls - *before.writeCalls) / activity.seconds;
+    }
+    return activity;
+}
+
+}  // namespace tavlik::measure

@@ -1,0 +1,179 @@
+#include "sessions.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "e2e/pty_harness.h"
+#include "proc_stats.h"
+#include "report.h"
+#include "screens.h"
+#include "window_queries.h"
+
+namespace tavlik::measure {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::PtySession;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void require(bool holds, const char* what) {
+    if (!holds) throw std::runtime_error(what);
+}
+
+PtySession launch(const Settings& settings, std::vector<std::string> arguments) {
+    e2e::Launch launch(settings.binary, std::move(arguments));
+    launch.rows = kRows;
+    launch.columns = kColumns;
+    return PtySession(launch);
+}
+
+// Lets the game run for `length`, the terminal read all the while, as a user's would be.
+void keepReading(PtySession& session, std::chrono::milliseconds length) {
+    session.waitUntil([] { return false; }, length);
+    require(!session.exited(), "the game ended while it was watched");
+}
+
+// CPU, wake-ups, writes: the game's /proc figures at both ends of the window (proc_stats.h).
+// Bytes: what the terminal's master side read in the window, so what the game sent.
+struct Watched {
+    Activity activity;
+    double bytesPerSecond = 0;
+};
+
+Watched watch(PtySession& session, std::chrono::milliseconds length) {
+    const ProcessSample before = sampleProcess(session.gamePid());
+    const std::size_t bytesBefore = session.bytesWritten();
+    keepReading(session, length);
+    const ProcessSample after = sampleProcess(session.gamePid());
+    Watched watched{activityBetween(before, after), 0};
+    watched.bytesPerSecond =
+        static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
+    return watched;
+}
+
+void record(const Watched& watched, RunFigures& figures, Figure cpu, Figure wakeups) {
+    figures[cpu] = watched.activity.cpuPercent;
+    figures[wakeups] = watched.activity.wakeupsPerSecond;
+}
+
+void waitForFirstScreen(PtySession& session) {
+    const GameScreen game(session);
+    require(session.waitUntil([&] { return firstScreenComplete(game); }),
+            "no complete first screen within 10 s");
+}
+
+// Play has begun once a board cell changes: the intro sweep is over and a chaser has moved.
+void waitForPlay(PtySession& session) {
+    waitForFirstScreen(session);
+    const GameScreen game(session);
+    const BoardGlyphs first = boardGlyphs(game);
+    require(session.waitUntil([&] { return boardGlyphs(game) != first; }, 30s),
+            "play did not begin within 30 s");
+}
+
+// Key to screen: from writing a steering key until the terminal shows the "@" on another cell.
+// The keys step the player up from the centre of the first maze and back, one cell each: a
+// stop key follows each move at once, so the player never stands at a wall's end where a
+// chaser waits. Each key comes a frame and a half after the last, so the stop key has been
+// read, plus a share of a frame spread evenly over one frame of /D100 (100 ms), so that the
+// keys do not all arrive at one phase of the frame.
+std::vector<double> steer(PtySession& session, const GameScreen& game, int keys) {
+    constexpr auto kFrame = 100ms;
+    std::vector<double> latencies;
+    for (int i = 0; i < keys && !showsGameOver(game); ++i) {
+        keepReading(session, kFrame * 3 / 2 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   kFrame * (i + 0.5) / keys));
+        const auto from = playerCell(game);
+        const Clock::time_point sent = Clock::now();
+        session.type(i % 2 == 0 ? "8" : "5");
+        if (session.waitUntil([&] {
+                const auto at = playerCell(game);
+                return at && at != from;
+            }, 2s)) {
+            latencies.push_back(millisecondsSince(sent));
+        }
+        session.type("0");
+    }
+    return latencies;
+}
+
+}  // namespace
+
+void measurePlay(const Settings& settings, RunFigures& figures) {
+    // Launch to first complete screen: from just before the game's shell is forked until the
+    // terminal shows the first screen of play whole (screens.h, firstScreenComplete).
+    const Clock::time_point launched = Clock::now();
+    PtySession session = launch(settings, {"/D100"});
+    waitForFirstScreen(session);
+    figures[Figure::Launch] = millisecondsSince(launched);
+    waitForPlay(session);
+
+    // In play, untouched: the player stays at the centre, where no chaser can reach it.
+    const Watched play = watch(session, settings.playLength);
+    record(play, figures, Figure::PlayCpu, Figure::PlayWakeups);
+    figures[Figure::PlayBytes] = play.bytesPerSecond;
+    if (play.activity.writesPerSecond) figures[Figure::PlayWrites] = *play.activity.writesPerSecond;
+
+    // Memory after the window of play: the peak so far, and the pages no other process shares.
+    const Memory memory = memoryOf(session.gamePid());
+    figures[Figure::PeakMemory] = memory.peakMebibytes;
+    figures[Figure::PrivateMemory] = memory.privateMebibytes;
+
+    if (const auto queries = windowQueriesPerSecond(session, 2s)) figures[Figure::WindowQueries] = *queries;
+
+    // Escape to exit: from writing Escape until the game's shell has been reaped.
+    const Clock::time_point sent = Clock::now();
+    session.type("\x1b");
+    require(session.waitForExit().has_value(), "Escape did not end the game within 10 s");
+    figures[Figure::EscapeToExit] = millisecondsSince(sent);
+}
+
+void measureSteering(const Settings& settings, RunFigures& figures) {
+    PtySession session = launch(settings, {"/D100"});
+    waitForPlay(session);
+    const std::vector<double> latencies = steer(session, GameScreen(session), settings.steeringKeys);
+    if (!latencies.empty()) figures[Figure::KeyToScreen] = median(latencies);
+}  // the session's end kills the game, caught or not
+
+void measureGameOver(const Settings& settings, RunFigures& figures) {
+    PtySession session = launch(settings, {"/D1"});
+    waitForPlay(session);
+    const GameScreen game(session);
+
+    // On the first maze the chasers step only toward the player and never round a wall: two
+    // cells up, under a wall, chaser Y reaches the player in the end and catches it three times.
+    session.type("8");
+    require(session.waitUntil([&] { return showsGameOver(game); }, 120s),
+            "no \"G O T C H A\" within 120 s");
+    keepReading(session, 500ms);  // past the frame's end and the first colour passes
+    const Watched gameOver = watch(session, settings.waitLength);
+    record(gameOver, figures, Figure::GameOverCpu, Figure::GameOverWakeups);
+    figures[Figure::GameOverBytes] = gameOver.bytesPerSecond;
+    if (const auto writes = gameOver.activity.writesPerSecond) {
+        figures[Figure::GameOverWrites] = *writes;
+        if (*writes > 0) figures[Figure::GameOverBytesPerWrite] = gameOver.bytesPerSecond / *writes;
+    }
+
+    session.type(" ");
+    require(session.waitUntil([&] { return asksPlayAgain(game); }), "no \"Play Again?\" after Space");
+    keepReading(session, 500ms);  // the first dozen ticks fill the sound queue at once
+    record(watch(session, settings.waitLength), figures, Figure::PlayAgainCpu, Figure::PlayAgainWakeups);
+
+    session.type("N");
+    require(session.waitForExit().has_value(), "\"N\" did not end the game within 10 s");
+}
+
+void measureHelp(const Settings& settings, RunFigures& figures) {
+    PtySession session = launch(settings, {"/?"});
+    require(session.waitUntil([&] { return showsHelp(session); }), "no help screen within 10 s");
+    keepReading(session, 300ms);
+    record(watch(session, settings.waitLength), figures, Figure::HelpCpu, Figure::HelpWakeups);
+    session.type(" ");
+    require(session.waitForExit().has_value(), "a key did not end the help screen within 10 s");
+}
+
+}  // namespace tavlik::measure

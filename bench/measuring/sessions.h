@@ -1,0 +1,31 @@
+#pragma once
+// The game sessions that the figures are measured in, each in an 80 x 25 pseudo-terminal with
+// TERM=xterm-256color. Each adds its figures to `figures` as it gets them, and throws
+// std::runtime_error when the game does not do what the next figure needs.
+#include <chrono>
+#include <string>
+
+#include "figures.h"
+
+namespace tavlik::measure {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+struct Settings {
+    std::string binary;
+    std::chrono::milliseconds playLength{20'000};  // the window watched in play
+    std::chrono::milliseconds waitLength{5'000};   // the window watched at each wait for a key
+    int steeringKeys = 8;
+};
+
+// At /D100: launch, play untouched, window-size queries, Escape.
+void measurePlay(const Settings& settings, RunFigures& figures);
+// At /D100: steering keys, in a session of their own, since a chaser may catch the player.
+void measureSteering(const Settings& settings, RunFigures& figures);
+// At /D1, lost on purpose: "G O T C H A", then "Play Again?", answered "N".
+void measureGameOver(const Settings& settings, RunFigures& figures);
+// The help screen's wait for a key (/?).
+void measureHelp(const Settings& settings, RunFigures& figures);
+
+}  // namespace tavlik::measure
