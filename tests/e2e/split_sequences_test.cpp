@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
@@ -31,8 +32,8 @@ constexpr std::array<std::string_view, 5> kKeys = {"0\x1b[C", "0\x1b[A", "0\x1bO
 
 // Sequences that make no key at all (focus reports, Alt with punctuation), so that a stream of
 // them leaves the player alone unless an ESC in it is taken for Escape. Written two bytes at a
-// time, two pieces in five end with an ESC.
-constexpr std::string_view kKeyless = "\x1b[I\x1b,\x1b[O\x1b.";
+// time, three pieces in five end with an ESC.
+constexpr std::string_view kKeyless = "\x1b[I\x1b,\x1b.\x1b[O";
 
 class PieceWriter {
 public:
@@ -53,11 +54,13 @@ public:
             lastWrite_ = Clock::now();
         }
     }
-    // The longest time between two pieces of a sequence, as the writer measured it: past 40 ms
-    // an ESC would rightly be Escape.
+    // The longest time between two pieces of a sequence, as the writer measured it.
     long long longestGapMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(longestGap_).count();
     }
+    // Past 40 ms an ESC is rightly Escape: a writer held up that long by a loaded machine
+    // proves nothing.
+    bool onTime() const { return longestGap_ < 35ms; }
 
 private:
     PtySession& session_;
@@ -69,60 +72,85 @@ bool mazeDrawn(const PtySession& session, const GameScreen& game) {
     return session.alternateScreen() && hudShown(game, "   3", "   3") && game.boardCell(1, 1).glyph == kWallGlyph;
 }
 
-void expectEndsOnEscape(PtySession& session) {
+::testing::AssertionResult endsOnEscape(PtySession& session) {
     session.type("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-    EXPECT_TRUE(terminalRestored(session));
+    auto exited = exitedWith(session.waitForExit(), 0);
+    if (!exited) return exited;
+    return terminalRestored(session);
+}
+
+::testing::AssertionResult playFailure(PtySession& session, const PieceWriter& writer, const std::string& what) {
+    return ::testing::AssertionFailure() << (session.exited() ? "the game ended" : what) << "; longest gap "
+                                         << writer.longestGapMs() << " ms\n"
+                                         << session.screenDump();
+}
+
+// Runs a game with pieces typed into it until a run whose pieces were all written on time.
+void expectRunOnTime(const std::function<::testing::AssertionResult(PtySession&, PieceWriter&)>& run,
+                     const std::vector<std::string>& arguments) {
+    constexpr int kRuns = 3;
+    for (int attempt = 1; attempt <= kRuns; ++attempt) {
+        PtySession session(arguments);
+        PieceWriter writer(session);
+        const ::testing::AssertionResult result = run(session, writer);
+        if (result || writer.onTime()) {
+            EXPECT_TRUE(result);
+            return;
+        }
+    }
+    ADD_FAILURE() << kRuns << " runs could not write their pieces on time";
 }
 
 // The maze is first drawn from the waits of the intro sweep, which fills the sound queue and
 // waits for room for about a second.
 TEST(SplitSequences, KeysInPiecesDuringTheIntroSweep) {
-    PtySession session({"/D50"});
-    const GameScreen game(session);
-    ASSERT_TRUE(session.waitUntil([&] { return mazeDrawn(session, game); })) << session.screenDump();
-
-    PieceWriter writer(session);
-    for (const auto gap : kGaps) {
-        for (const std::string_view key : kKeys) writer.type(key, gap);
-    }
-    // The keys are read one a frame; had one been Escape, the game would end before "5" takes
-    // the player down over two dots.
-    session.type("5");
-    EXPECT_TRUE(session.waitUntil([&] { return shownScore(game) == "   9"; }))
-        << (session.exited() ? "the game ended" : "the player did not go down") << "; longest gap "
-        << writer.longestGapMs() << " ms\n" << session.screenDump();
-    expectEndsOnEscape(session);
+    expectRunOnTime([](PtySession& session, PieceWriter& writer) {
+        const GameScreen game(session);
+        if (!session.waitUntil([&] { return mazeDrawn(session, game); })) {
+            return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
+        }
+        for (const auto gap : kGaps) {
+            for (const std::string_view key : kKeys) writer.type(key, gap);
+        }
+        // The keys are read one a frame; had one been Escape, the game would end before "5"
+        // takes the player down over two dots.
+        session.type("5");
+        if (!session.waitUntil([&] { return shownScore(game) == "   9"; })) {
+            return playFailure(session, writer, "the player did not go down");
+        }
+        return endsOnEscape(session);
+    }, {"/D50"});
 }
 
 // The intro sweep leaves the sound queue full for a second into play, so every dot eaten then
 // waits for room for its tune right after the keyboard was read.
 TEST(SplitSequences, KeylessSequencesInPiecesWhileEatingDots) {
-    PtySession session({"/D50"});
-    const GameScreen game(session);
-    ASSERT_TRUE(session.waitUntil([&] { return mazeDrawn(session, game) && playerAt(game, 7, 7); }))
-        << session.screenDump();
-
-    PieceWriter writer(session);
-    struct Leg {
-        std::string key;
-        int row, column;
-    };
-    // 8 dots: up to (5, 7), down to (9, 7), right to (9, 11).
-    for (const Leg& leg : {Leg{"8", 5, 7}, Leg{"5", 9, 7}, Leg{"6", 9, 11}}) {
-        session.type(leg.key);
-        const auto deadline = Clock::now() + kDeadline;
-        std::size_t turn = 0;
-        while (!playerAt(game, leg.row, leg.column) && !session.exited() && Clock::now() < deadline) {
-            writer.type(kKeyless, kGaps[turn++ % kGaps.size()]);
+    expectRunOnTime([](PtySession& session, PieceWriter& writer) {
+        const GameScreen game(session);
+        if (!session.waitUntil([&] { return mazeDrawn(session, game) && playerAt(game, 7, 7); })) {
+            return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
         }
-        ASSERT_TRUE(session.waitUntil([&] { return playerAt(game, leg.row, leg.column); }))
-            << (session.exited() ? "the game ended" : "the player did not get") << " to (" << leg.row
-            << ", " << leg.column << "); longest gap " << writer.longestGapMs() << " ms\n"
-            << session.screenDump();
-    }
-    EXPECT_EQ(shownScore(game), "  27");
-    expectEndsOnEscape(session);
+        struct Leg {
+            std::string key;
+            int row, column;
+        };
+        // 8 dots: up to (5, 7), down to (9, 7), right to (9, 11).
+        for (const Leg& leg : {Leg{"8", 5, 7}, Leg{"5", 9, 7}, Leg{"6", 9, 11}}) {
+            session.type(leg.key);
+            const auto deadline = Clock::now() + kDeadline;
+            std::size_t turn = 0;
+            while (!playerAt(game, leg.row, leg.column) && !session.exited() && Clock::now() < deadline) {
+                writer.type(kKeyless, kGaps[turn++ % kGaps.size()]);
+            }
+            if (!session.waitUntil([&] { return playerAt(game, leg.row, leg.column); })) {
+                return playFailure(session, writer,
+                                    "the player did not get to (" + std::to_string(leg.row) + ", " +
+                                        std::to_string(leg.column) + ")");
+            }
+        }
+        if (shownScore(game) != "  27") return ::testing::AssertionFailure() << "Score " << shownScore(game);
+        return endsOnEscape(session);
+    }, {"/D50"});
 }
 
 }  // namespace
