@@ -1,5 +1,6 @@
 // Program entry: sets up the terminal, the sound and the clock, joins the arguments into the
 // command line and hands over to the game.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
         console::TerminalConsole terminal;
         console::TerminalClock clock(terminal);
         console::setTerminationHook(&sound::silenceSoundNow);
-        auto tones = sound::openSystemSound([&terminal] { terminal.present(); });
+        // A request for a full sound queue waits in slices: between them, read what was typed
+        // (with its arrival time, so the ESC of a sequence split across reads is no Escape)
+        // and bring the screen up to date.
+        auto tones = sound::openSystemSound([&terminal] { terminal.waitForInput(std::chrono::steady_clock::now()); });
         support::SystemTimeOfDay timeOfDay;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
         tones->stopSound();
         terminal.restoreConsole();
         return status;
+    } catch (const console::EndedWhileHeld& ended) {
+        return ended.status;  // the sound and the console are closed by now
     } catch (const std::exception& error) {
         // The console's destructor has given the terminal back by now.
         std::fprintf(stderr, "tavlik: %s\n", error.what());

@@ -11,6 +11,8 @@ namespace tavlik::console {
 // where keys come from and how the model is shown (a terminal, or nothing in tests).
 class Console {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     explicit Console(int startWidth = 80) : screen_(startWidth) {}
     virtual ~Console() = default;
     Console(const Console&) = delete;
@@ -26,10 +28,13 @@ public:
     // Never waits: "" when no key is waiting, else the oldest keystroke (one character, or
     // code 0 and a PC scan code for an extended key).
     virtual std::string pollKey() = 0;
-    // Brings the display up to date with the model (at most once per display refresh).
+    // Brings the display up to date with the model, at most once per display refresh: a change
+    // left over is shown by a wait when the next refresh comes.
     virtual void present() = 0;
-    // Sleeps until a keystroke may be waiting or `limit` has passed. Does not present.
-    virtual void waitForInput(std::chrono::microseconds limit) = 0;
+    // Sleeps until a keystroke may be waiting, a signal came or `deadline` passed
+    // (TimePoint::max(): no deadline), reading input as it arrives and showing changes as
+    // their refresh comes. Returns at once after one look when the deadline has passed.
+    virtual void waitForInput(TimePoint deadline) = 0;
     // Puts the user's terminal back as it was found. Safe to call more than once.
     virtual void restoreConsole() = 0;
 

@@ -100,6 +100,7 @@ void moveInText(int row, int column, TerminalPen& pen, std::string& out) {
 
 void Presenter::forgetCells(Cell as) {
     for (auto& row : drawn_) row.fill(as);
+    rowsSeen_.fill(kUnseen);
 }
 
 bool Presenter::present(const Screen& screen, TerminalSize size) {
@@ -111,21 +112,24 @@ bool Presenter::present(const Screen& screen, TerminalSize size) {
     }
     changeSurface(screen, out);
 
-    const Layout layout = layoutFor(screen.width());
+    const int rowsInUse = lastRowInUse(screen);
+    const Layout layout = layoutFor(screen.width(), rowsInUse);
     if (!layout.fits) {
         if (!noticeShown_) {
             paintBlack(out);
-            showNotice(out, screen.width());
+            showNotice(out, screen.width(), rowsInUse);
             noticeShown_ = true;
         }
         repaint_ = true;
         if (!out.empty()) output_.write(out);
         return false;
     }
+    noticeShown_ = false;
     if (repaint_) {
         paintBlack(out);
         repaint_ = false;
     }
+    if (surface_ == Surface::NormalPage) paintPageRows(std::min(screen.width(), size_.columns), rowsInUse, out);
     drawChanges(screen, layout, out);
     if (!out.empty()) output_.write(out);
     return true;
@@ -156,17 +160,38 @@ void Presenter::changeSurface(const Screen& screen, std::string& out) {
         out += "\x1b[H";
         surface_ = Surface::NormalPage;
         pen_ = Pen{};
+        paintedRows_ = 0;
         forgetCells(Cell{});
     }
     clearsSeen_ = screen.clears();
 }
 
-Presenter::Layout Presenter::layoutFor(int width) const {
+// The last row that shows anything, a glyph or a background other than black; 0 for none.
+// Rows unchanged since the last look keep their answer.
+int Presenter::lastRowInUse(const Screen& screen) {
+    int last = 0;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+        const auto index = static_cast<std::size_t>(row - 1);
+        if (inUseSeen_[index] != screen.rowChanges(row)) {
+            inUseSeen_[index] = screen.rowChanges(row);
+            inUse_[index] = false;
+            for (int column = 1; column <= screen.width() && !inUse_[index]; ++column) {
+                inUse_[index] = !looksSame(Cell{32, kBlackBlank}, screen.cell(row, column));
+            }
+        }
+        if (inUse_[index]) last = row;
+    }
+    return last;
+}
+
+// The window must hold the full width and every row in use; with fewer than 25 rows the
+// screen keeps to the top, since rows at the bottom are the ones a screen leaves unused.
+Presenter::Layout Presenter::layoutFor(int width, int rowsInUse) const {
     if (surface_ != Surface::Alternate) return Layout{};
     Layout layout;
     layout.scale = (width == 40 && size_.columns >= 80) ? 2 : 1;
-    layout.fits = size_.rows >= Screen::kRows && size_.columns >= width * layout.scale;
-    layout.top = 1 + (size_.rows - Screen::kRows) / 2;
+    layout.fits = size_.rows >= rowsInUse && size_.columns >= width * layout.scale;
+    layout.top = size_.rows < Screen::kRows ? 1 : 1 + (size_.rows - Screen::kRows) / 2;
     layout.left = 1 + (size_.columns - width * layout.scale) / 2;
     return layout;
 }
@@ -182,9 +207,26 @@ void Presenter::paintBlack(std::string& out) {
     forgetCells(Cell{32, kBlackBlank});
 }
 
-void Presenter::showNotice(std::string& out, int width) {
-    const std::string lines[] = {"This window is too small.",
-                                 "Please make it at least " + std::to_string(width) + " x 25."};
+// The help page reads as one black panel on any terminal: each row down to the last in use
+// is painted black across the page once, before its text is drawn.
+void Presenter::paintPageRows(int columns, int rowsInUse, std::string& out) {
+    const int last = std::min(rowsInUse, size_.rows);
+    if (paintedRows_ >= last) return;
+    setAttribute(kBlackBlank, pen_, out);
+    const std::string blankRow(static_cast<std::size_t>(std::max(columns, 0)), ' ');
+    for (int row = paintedRows_ + 1; row <= last; ++row) {
+        appendCursorPosition(out, row, 1);
+        out += blankRow;
+        drawn_[static_cast<std::size_t>(row - 1)].fill(Cell{32, kBlackBlank});
+        rowsSeen_[static_cast<std::size_t>(row - 1)] = kUnseen;
+    }
+    paintedRows_ = last;
+    pen_.row = 0;
+}
+
+void Presenter::showNotice(std::string& out, int width, int rows) {
+    const std::string lines[] = {"This window is too small.", "Please make it at least " + std::to_string(width) +
+                                                                  " x " + std::to_string(rows) + "."};
     const int firstRow = std::max(1, size_.rows / 2);
     setAttribute(0x07, pen_, out);
     for (int line = 0; line < 2 && firstRow + line <= size_.rows; ++line) {
@@ -198,18 +240,31 @@ void Presenter::showNotice(std::string& out, int width) {
 
 void Presenter::drawChanges(const Screen& screen, const Layout& layout, std::string& out) {
     for (int row = 1; row <= Screen::kRows; ++row) {
-        auto& shownRow = drawn_[static_cast<std::size_t>(row - 1)];
-        int lastDrawn = 0;
-        for (int column = 1; column <= screen.width(); ++column) {
-            const Cell& wanted = screen.cell(row, column);
-            if (looksSame(shownRow[static_cast<std::size_t>(column - 1)], wanted)) continue;
-            if (lastDrawn > 0) bridgeBlankGap(screen, row, lastDrawn, column, layout, out);
-            if (!placeCell(row, column, layout, out)) continue;
-            drawCell(wanted, layout, out);
-            shownRow[static_cast<std::size_t>(column - 1)] = wanted;
-            lastDrawn = column;
-        }
+        auto& seen = rowsSeen_[static_cast<std::size_t>(row - 1)];
+        if (seen == screen.rowChanges(row)) continue;
+        if (drawRow(screen, row, layout, out)) seen = screen.rowChanges(row);
     }
+}
+
+// Sends the cells of a row that differ from what the terminal shows; false when some of
+// them have no place in the window.
+bool Presenter::drawRow(const Screen& screen, int row, const Layout& layout, std::string& out) {
+    auto& shownRow = drawn_[static_cast<std::size_t>(row - 1)];
+    bool allDrawn = true;
+    int lastDrawn = 0;
+    for (int column = 1; column <= screen.width(); ++column) {
+        const Cell& wanted = screen.cell(row, column);
+        if (looksSame(shownRow[static_cast<std::size_t>(column - 1)], wanted)) continue;
+        if (lastDrawn > 0) bridgeBlankGap(screen, row, lastDrawn, column, layout, out);
+        if (!placeCell(row, column, layout, out)) {
+            allDrawn = false;
+            continue;
+        }
+        drawCell(wanted, layout, out);
+        shownRow[static_cast<std::size_t>(column - 1)] = wanted;
+        lastDrawn = column;
+    }
+    return allDrawn;
 }
 
 void Presenter::drawCell(const Cell& cell, const Layout& layout, std::string& out) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,9 @@ class Presenter {
 public:
     explicit Presenter(TerminalOutput& output) : output_(output) {}
 
-    // Brings the terminal up to date in one write. False when the window is too small for
-    // the screen: a notice asking for a larger one is shown instead.
+    // Brings the terminal up to date in one write, looking only at rows changed since. False
+    // when the window is too small for the screen (too narrow, or too short for a row in use):
+    // a notice asking for a larger one is shown instead.
     bool present(const Screen& screen, TerminalSize size);
     // The terminal was given back and taken again (a stop and continue): draw everything
     // anew, the start-up text from where the cursor is now.
@@ -64,16 +66,26 @@ private:
     };
     using Pen = TerminalPen;
     using Cells = std::array<std::array<Cell, Screen::kMaxColumns>, Screen::kRows>;
+    static constexpr std::array<std::uint64_t, Screen::kRows> filledWith(std::uint64_t value) {
+        std::array<std::uint64_t, Screen::kRows> values{};
+        values.fill(value);
+        return values;
+    }
+
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
 
     void changeSurface(const Screen& screen, std::string& out);
+    int lastRowInUse(const Screen& screen);
+    Layout layoutFor(int width, int rowsInUse) const;
     void paintBlack(std::string& out);
-    void showNotice(std::string& out, int width);
+    void paintPageRows(int columns, int rowsInUse, std::string& out);
+    void showNotice(std::string& out, int width, int rows);
     void drawChanges(const Screen& screen, const Layout& layout, std::string& out);
+    bool drawRow(const Screen& screen, int row, const Layout& layout, std::string& out);
     void drawCell(const Cell& cell, const Layout& layout, std::string& out);
     void bridgeBlankGap(const Screen& screen, int row, int from, int to, const Layout& layout,
                         std::string& out);
     bool placeCell(int row, int column, const Layout& layout, std::string& out);
-    Layout layoutFor(int width) const;
     int rowBelowText(const Screen* screen) const;
     void parkBelowText(const Screen* screen, Pen& pen, std::string& out) const;
     void forgetCells(Cell as);
@@ -83,6 +95,12 @@ private:
     TerminalSize size_{};
     Pen pen_{};
     Cells drawn_{};  // what the terminal shows, as cells of the screen
+    // Per row: the screen's change count when drawn_ last matched it (kUnseen: compare anew).
+    std::array<std::uint64_t, Screen::kRows> rowsSeen_ = filledWith(kUnseen);
+    // Per row: whether it shows anything, as of the change count beside it.
+    std::array<bool, Screen::kRows> inUse_{};
+    std::array<std::uint64_t, Screen::kRows> inUseSeen_ = filledWith(kUnseen);
+    int paintedRows_ = 0;  // rows of the normal page painted black
     unsigned clearsSeen_ = 0;
     unsigned generationSeen_ = 0;
     bool repaint_ = false;

@@ -34,8 +34,14 @@ const Cell& Screen::cell(int row, int column) const {
     return cells_.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
 }
 
+void Screen::rowChanged(int row) {
+    ++rowChanges_[static_cast<std::size_t>(row - 1)];
+    ++changes_;
+}
+
 void Screen::blankRow(int row) {
     for (Cell& each : cells_[static_cast<std::size_t>(row - 1)]) each = Cell{32, attribute_};
+    rowChanged(row);
 }
 
 void Screen::clearScreen() {
@@ -69,7 +75,10 @@ void Screen::setColour(int foreground, int background) {
 
 void Screen::endLine() {
     if (cursorRow_ >= kTextWindowRows) {
-        for (std::size_t row = 1; row < kTextWindowRows; ++row) cells_[row - 1] = cells_[row];
+        for (int row = 1; row < kTextWindowRows; ++row) {
+            cells_[static_cast<std::size_t>(row - 1)] = cells_[static_cast<std::size_t>(row)];
+            rowChanged(row);
+        }
         blankRow(kTextWindowRows);
         cursorRow_ = kTextWindowRows;
     } else {
@@ -83,8 +92,12 @@ void Screen::printText(std::string_view text, bool endLineAfter) {
     if (!text.empty() && cursorColumn_ != 1 && text.size() > roomLeft) endLine();
     for (const char character : text) {
         if (cursorColumn_ == width_ + 1) endLine();
-        cells_[static_cast<std::size_t>(cursorRow_ - 1)][static_cast<std::size_t>(cursorColumn_ - 1)] =
-            Cell{static_cast<std::uint8_t>(character), attribute_};
+        Cell& place = cells_[static_cast<std::size_t>(cursorRow_ - 1)][static_cast<std::size_t>(cursorColumn_ - 1)];
+        const Cell written{static_cast<std::uint8_t>(character), attribute_};
+        if (place != written) {
+            place = written;
+            rowChanged(cursorRow_);
+        }
         ++cursorColumn_;
     }
     if (endLineAfter) endLine();

@@ -42,10 +42,15 @@ public:
     unsigned modeGeneration() const { return modeGeneration_; }
     // Bumped by every clearScreen, so a presenter can tell the start-up text from a cleared page.
     unsigned clears() const { return clears_; }
+    // Count the changes of what the screen shows (its cells and its width), in all and row by
+    // row, so a presenter can skip what has not changed since it last looked.
+    std::uint64_t changes() const { return changes_; }
+    std::uint64_t rowChanges(int row) const { return rowChanges_.at(static_cast<std::size_t>(row - 1)); }
 
 private:
     void endLine();
     void blankRow(int row);
+    void rowChanged(int row);
 
     int width_;
     int cursorRow_ = 1;
@@ -53,6 +58,8 @@ private:
     std::uint8_t attribute_ = 7;
     unsigned modeGeneration_ = 0;
     unsigned clears_ = 0;
+    std::uint64_t changes_ = 0;
+    std::array<std::uint64_t, kRows> rowChanges_{};
     std::array<std::array<Cell, kMaxColumns>, kRows> cells_{};
 };
 

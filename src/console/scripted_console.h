@@ -26,7 +26,7 @@ public:
 
     std::string pollKey() override;
     void present() override { ++presents_; }
-    void waitForInput(std::chrono::microseconds) override {}
+    void waitForInput(TimePoint) override {}
     void restoreConsole() override { restored_ = true; }
 
     std::uint64_t polls() const { return polls_; }

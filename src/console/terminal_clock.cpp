@@ -24,19 +24,18 @@ void TerminalClock::pause(std::int64_t steps) {
 
 void TerminalClock::waitForKey() {
     console_.present();
-    const auto now = SteadyClock::now();
-    console_.waitForInput(std::chrono::ceil<std::chrono::microseconds>(nextRefreshSlot(now) - now));
+    console_.waitForInput(Console::TimePoint::max());
 }
 
+// A screen left over by a present earlier in this refresh is shown by the wait when the next
+// refresh comes, so it too stays in view for a whole refresh.
 void TerminalClock::holdRefresh() {
     console_.present();
     sleepUntil(nextRefreshSlot(SteadyClock::now()));
 }
 
-void TerminalClock::sleepUntil(SteadyClock::time_point deadline) {
-    for (auto now = SteadyClock::now(); now < deadline; now = SteadyClock::now()) {
-        console_.waitForInput(std::chrono::ceil<std::chrono::microseconds>(deadline - now));
-    }
+void TerminalClock::sleepUntil(Console::TimePoint deadline) {
+    while (SteadyClock::now() < deadline) console_.waitForInput(deadline);
 }
 
 }  // namespace tavlik::console

@@ -7,8 +7,9 @@
 namespace tavlik::console {
 
 // Real time on a terminal: every pause and wait first brings the screen up to date, then
-// sleeps on the steady clock (never spins), reading keys as they arrive so a lone Escape is
-// told from the start of a sequence by when its bytes came.
+// sleeps on the steady clock (never spins) until something can change, while the console
+// reads keys as they arrive, so a lone Escape is told from the start of a sequence by when
+// its bytes came.
 class TerminalClock final : public support::Clock {
 public:
     explicit TerminalClock(Console& console) : console_(console) {}
@@ -18,7 +19,7 @@ public:
     void holdRefresh() override;
 
 private:
-    void sleepUntil(std::chrono::steady_clock::time_point deadline);
+    void sleepUntil(Console::TimePoint deadline);
 
     Console& console_;
 };

@@ -2,8 +2,8 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -14,12 +14,14 @@ namespace tavlik::console {
 
 namespace {
 
-constexpr int kInput = STDIN_FILENO;
-constexpr int kOutput = STDOUT_FILENO;
+using SteadyClock = std::chrono::steady_clock;
 
-TerminalSize terminalSize() {
+constexpr std::size_t kMostKeptKeys = 15;  // as many as the keyboard buffer holds
+constexpr int kInterruptStatus = 128 + SIGINT;
+
+TerminalSize terminalSize(int fd) {
     winsize size{};
-    if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
         return TerminalSize{};
     }
     return TerminalSize{size.ws_row, size.ws_col};
@@ -31,11 +33,23 @@ timespec toTimespec(std::chrono::nanoseconds duration) {
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
 }
 
+// Bytes after which the decoder may wait for more: an ESC, or part of a UTF-8 character.
+bool mayLeaveBytesPending(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char each) {
+        return each == '\x1b' || static_cast<unsigned char>(each) >= 0x80;
+    });
+}
+
+bool readable(int fd) {
+    pollfd waiting{fd, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0;
+}
+
 }  // namespace
 
 std::optional<std::string> terminalProblem() {
-    const bool input = ::isatty(kInput) != 0;
-    const bool output = ::isatty(kOutput) != 0;
+    const bool input = ::isatty(STDIN_FILENO) != 0;
+    const bool output = ::isatty(STDOUT_FILENO) != 0;
     if (input && output) return std::nullopt;
     const char* which = !input && !output ? "standard input and output are" : !input ? "standard input is" : "standard output is";
     return std::string("tavlik needs a terminal, but its ") + which +
@@ -44,16 +58,16 @@ std::optional<std::string> terminalProblem() {
 
 void TerminalConsole::FdOutput::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(kOutput, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;  // the terminal is gone; there is nobody to tell
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
-TerminalConsole::TerminalConsole() : Console(80) {
-    if (::tcgetattr(kInput, &original_) != 0) throw std::runtime_error("standard input is not a terminal");
-    terminal_signals::install(kInput, kOutput, original_);
+TerminalConsole::TerminalConsole(int inputFd, int outputFd) : Console(80), input_(inputFd), output_(outputFd) {
+    if (::tcgetattr(input_, &original_) != 0) throw std::runtime_error("standard input is not a terminal");
+    terminal_signals::install(input_, outputFd, original_);
     updateRestoreBytes();
     takeTerminal();
 }
@@ -68,74 +82,150 @@ void TerminalConsole::takeTerminal() {
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(kInput, TCSADRAIN, &raw);
+    ::tcsetattr(input_, TCSADRAIN, &raw);
     terminal_signals::setHolding(true);
     output_.write(kTakeTerminal);
 }
 
-void TerminalConsole::serviceSignals() {
+void TerminalConsole::resumeIfContinued() {
     if (restored_ || !terminal_signals::takeContinued()) return;
     takeTerminal();
     presenter_.resume();
+    sizeStale_ = true;  // the window may have changed while we were stopped
+    redraw_ = true;
     presentedSlot_ = -1;
 }
 
+// The wake pipe tells of a resize or a continue: ask the window size again and redraw.
+void TerminalConsole::serviceSignals() {
+    terminal_signals::drainWake();
+    sizeStale_ = true;
+    redraw_ = true;
+    resumeIfContinued();
+}
+
 std::string TerminalConsole::pollKey() {
-    serviceSignals();
-    constexpr int kMostReads = 16;
-    for (int read = 0; read < kMostReads; ++read) {
-        pollfd input{kInput, POLLIN, 0};
-        if (::poll(&input, 1, 0) <= 0) break;
-        readInput();
+    resumeIfContinued();
+    readWaitingInput();
+    settleEscape(SteadyClock::now());
+    if (!keptKeys_.empty()) {
+        std::string key = std::move(keptKeys_.front());
+        keptKeys_.pop_front();
+        return key;
     }
-    decoder_.expire(std::chrono::steady_clock::now());
     return decoder_.nextKey();
 }
 
 void TerminalConsole::present() {
-    serviceSignals();
-    const std::int64_t slot = refreshSlot(std::chrono::steady_clock::now());
+    resumeIfContinued();
+    if (readable(terminal_signals::wakeFd())) serviceSignals();
+    presentIfDue(SteadyClock::now());
+}
+
+bool TerminalConsole::needsPresent() const { return redraw_ || screen().changes() != presentedChanges_; }
+
+void TerminalConsole::presentIfDue(TimePoint now) {
+    if (restored_ || !needsPresent()) return;
+    const std::int64_t slot = refreshSlot(now);
     if (slot == presentedSlot_) return;
     presentedSlot_ = slot;
     presentNow();
 }
 
-void TerminalConsole::presentNow() {
+bool TerminalConsole::drawNow() {
+    if (sizeStale_) {
+        sizeStale_ = false;
+        size_ = terminalSize(output_.fd());
+    }
+    redraw_ = false;
+    presentedChanges_ = screen().changes();
     // What the terminal shows and the way back change together (the notice for a small
     // window may be the first thing on the alternate screen).
-    auto presentOnce = [this] {
-        const terminal_signals::HeldSignals held;
-        const bool fits = presenter_.present(screen(), terminalSize());
-        updateRestoreBytes();
-        return fits;
-    };
-    while (!presentOnce()) awaitInput(std::nullopt);
+    const terminal_signals::HeldSignals held;
+    const bool fits = presenter_.present(screen(), size_);
+    updateRestoreBytes();
+    return fits;
 }
 
-void TerminalConsole::waitForInput(std::chrono::microseconds limit) {
-    serviceSignals();
-    awaitInput(limit);
-}
-
-void TerminalConsole::awaitInput(std::optional<std::chrono::nanoseconds> limit) {
-    pollfd waiting[2] = {{kInput, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
-    const timespec timeout = toTimespec(limit.value_or(std::chrono::nanoseconds{}));
-    const int ready = ::ppoll(waiting, waiting[1].fd < 0 ? 1 : 2, limit ? &timeout : nullptr, nullptr);
-    if (ready > 0) {
-        if (waiting[1].revents != 0) terminal_signals::drainWake();
-        if (waiting[0].revents != 0) readInput();
+// A window too small for the screen holds the game: nothing goes on until it is large enough,
+// except that the user can end the program.
+void TerminalConsole::presentNow() {
+    while (!drawNow()) {
+        do {
+            waitOnce(TimePoint::max(), -1);
+            keepHeldKeys();
+        } while (!redraw_);
     }
-    serviceSignals();
 }
 
-void TerminalConsole::readInput() {
+// Nothing is being played while the game is held, so Escape and Ctrl+C can end the program
+// at once; other keys wait for the game.
+void TerminalConsole::keepHeldKeys() {
+    while (decoder_.hasKey()) {
+        std::string key = decoder_.nextKey();
+        if (key == "\x1b") throw EndedWhileHeld{0};
+        if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
+        if (keptKeys_.size() < kMostKeptKeys) keptKeys_.push_back(std::move(key));
+    }
+}
+
+void TerminalConsole::waitForInput(TimePoint deadline) {
+    presentIfDue(SteadyClock::now());
+    waitOnce(deadline, -1);
+    presentIfDue(SteadyClock::now());
+}
+
+void TerminalConsole::waitForEvent(int extraFd) {
+    presentIfDue(SteadyClock::now());
+    waitOnce(TimePoint::max(), extraFd);
+    presentIfDue(SteadyClock::now());
+}
+
+// Sleeps until input, a signal or `extraFd`, or until the earliest of the deadline, a lone
+// ESC settling and the refresh that must show a changed screen; then handles what came.
+void TerminalConsole::waitOnce(TimePoint deadline, int extraFd) {
+    const auto now = SteadyClock::now();
+    const TimePoint wake = wakeTime(now, deadline);
+    pollfd waiting[3] = {{input_, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}, {extraFd, POLLIN, 0}};
+    const timespec timeout = toTimespec(wake - now);
+    const int ready = ::ppoll(waiting, 3, wake == TimePoint::max() ? nullptr : &timeout, nullptr);
+    const auto after = SteadyClock::now();
+    if (ready > 0) {
+        if (waiting[1].revents != 0) serviceSignals();
+        if (waiting[0].revents != 0) readInput(after);
+    }
+    resumeIfContinued();
+    settleEscape(after);
+}
+
+Console::TimePoint TerminalConsole::wakeTime(TimePoint now, TimePoint deadline) const {
+    TimePoint wake = deadline;
+    if (settleAt_) wake = std::min(wake, *settleAt_);
+    if (needsPresent() && !restored_) wake = std::min(wake, nextRefreshSlot(now));
+    return wake;
+}
+
+void TerminalConsole::readWaitingInput() {
+    constexpr int kMostReads = 16;
+    for (int read = 0; read < kMostReads && readable(input_); ++read) readInput(SteadyClock::now());
+}
+
+void TerminalConsole::readInput(TimePoint now) {
     char bytes[256];
-    const ssize_t count = ::read(kInput, bytes, sizeof bytes);
+    const ssize_t count = ::read(input_, bytes, sizeof bytes);
     if (count > 0) {
-        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), std::chrono::steady_clock::now());
+        const std::string_view read(bytes, static_cast<std::size_t>(count));
+        decoder_.feed(read, now);
+        // The decoder counts its wait from the last byte, whatever it was.
+        if (settleAt_ || mayLeaveBytesPending(read)) settleAt_ = now + KeyDecoder::kEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hangUp();
     }
+}
+
+void TerminalConsole::settleEscape(TimePoint now) {
+    if (settleAt_ && now >= *settleAt_) settleAt_.reset();
+    decoder_.expire(now);
 }
 
 // The terminal went away without a SIGHUP reaching us: end as a hang-up would.
@@ -153,10 +243,10 @@ void TerminalConsole::restoreConsole() {
     restored_ = true;
     const terminal_signals::HeldSignals held;
     // What the normal screen shows stays after the program: bring it fully up to date first.
-    if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize());
+    if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize(output_.fd()));
     terminal_signals::setHolding(false);
     output_.write(presenter_.restoreSequence(screen()));
-    ::tcsetattr(kInput, TCSADRAIN, &original_);
+    ::tcsetattr(input_, TCSADRAIN, &original_);
 }
 
 }  // namespace tavlik::console

@@ -1,8 +1,10 @@
 #pragma once
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -17,41 +19,76 @@ namespace tavlik::console {
 // terminal; nothing when both are.
 std::optional<std::string> terminalProblem();
 
-// The Console on the user's terminal (standard input and output): raw keyboard, our own
-// escape sequences, the signal handling that always gives the terminal back. One at a time.
+// Thrown out of a present or a wait when the user ends the program while the game is held
+// for a larger window: Escape (status 0, as in play) or Ctrl+C (status 130, as an interrupt).
+struct EndedWhileHeld {
+    int status;
+};
+
+// The Console on the user's terminal (standard input and output unless told otherwise): raw
+// keyboard, our own escape sequences, the signal handling that always gives the terminal
+// back. One at a time.
+//
+// Input is read whenever it arrives during a wait and stamped with that time, so a lone
+// Escape is told from the start of a sequence however long the game is busy. A resize, a
+// continue after a stop and the notice of a too-small window are drawn at once, whatever the
+// game waits for; the window size is asked for only at start and after such a signal.
 class TerminalConsole final : public Console {
 public:
     // Takes the terminal; check terminalProblem() first.
-    TerminalConsole();
+    explicit TerminalConsole(int inputFd = STDIN_FILENO, int outputFd = STDOUT_FILENO);
     ~TerminalConsole() override;
 
     std::string pollKey() override;
-    // Skipped when the screen was already brought up to date in this display refresh. While
-    // the window is too small it shows a notice and waits for a larger window.
+    // While the window is too small it shows a notice and holds the game until the window is
+    // large enough; Escape or Ctrl+C then end the program (EndedWhileHeld). Other keys typed
+    // meanwhile wait for the game.
     void present() override;
-    // Wakes early only for new input (or a signal), never for keys already waiting.
-    void waitForInput(std::chrono::microseconds limit) override;
+    void waitForInput(TimePoint deadline) override;
+    // For a request waiting on the sound queue: returns when `extraFd` (if >= 0) is readable
+    // or anything else happened (input, a signal, a lone ESC settling into Escape), and
+    // meanwhile shows a changed screen when its refresh comes. No other wake-ups.
+    void waitForEvent(int extraFd);
     void restoreConsole() override;
 
 private:
     class FdOutput final : public TerminalOutput {
     public:
+        explicit FdOutput(int fd) : fd_(fd) {}
         void write(std::string_view bytes) override;
+        int fd() const { return fd_; }
+
+    private:
+        int fd_;
     };
 
     void takeTerminal();
+    void resumeIfContinued();
     void serviceSignals();
+    bool needsPresent() const;
+    void presentIfDue(TimePoint now);
     void presentNow();
-    // Waits for input or a signal, up to `limit` (for ever without one), and reads the input.
-    void awaitInput(std::optional<std::chrono::nanoseconds> limit);
-    void readInput();
+    bool drawNow();
+    void keepHeldKeys();
+    void waitOnce(TimePoint deadline, int extraFd);
+    TimePoint wakeTime(TimePoint now, TimePoint deadline) const;
+    void readWaitingInput();
+    void readInput(TimePoint now);
+    void settleEscape(TimePoint now);
     [[noreturn]] void hangUp();
     void updateRestoreBytes();
 
+    int input_;
     termios original_{};
     FdOutput output_;
     Presenter presenter_{output_};
     KeyDecoder decoder_;
+    std::deque<std::string> keptKeys_;  // typed while the game was held
+    std::optional<TimePoint> settleAt_;  // when a lone ESC, or an unfinished sequence, settles
+    TerminalSize size_{};
+    bool sizeStale_ = true;
+    bool redraw_ = true;  // the terminal needs bringing up to date whatever the model says
+    std::uint64_t presentedChanges_ = 0;
     std::int64_t presentedSlot_ = -1;
     bool restored_ = false;
 };

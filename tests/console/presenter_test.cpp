@@ -134,18 +134,90 @@ TEST_F(NarrowWindow, FortyToSeventyNineColumnsAreSingleWidthCentred) {
 TEST(PresenterWindow, TooSmallShowsNoticeThenRedrawsEverythingWhenLarger) {
     Screen screen;
     screen.setTextWidth(40);
+    screen.moveCursor(20, 1);
     screen.printText("Hi", false);
     FakeTerminal terminal;
     Presenter presenter(terminal);
-    EXPECT_FALSE(presenter.present(screen, {20, 39}));
-    EXPECT_TRUE(contains(terminal.last(), "at least 40 x 25."));
-    EXPECT_FALSE(contains(terminal.last(), "Hi"));
+    EXPECT_FALSE(presenter.present(screen, {19, 80}));
+    EXPECT_TRUE(contains(terminal.last(), "at least 40 x 20.")) << "the rows in use, at single width";
+    EXPECT_FALSE(contains(terminal.last(), "H i "));
     const auto writes = terminal.writes.size();
-    EXPECT_FALSE(presenter.present(screen, {20, 39}));
+    EXPECT_FALSE(presenter.present(screen, {19, 80}));
     EXPECT_EQ(terminal.writes.size(), writes) << "the notice is not sent again";
     EXPECT_TRUE(presenter.present(screen, kStandard));
     EXPECT_TRUE(contains(terminal.last(), std::string(80, ' ')));
-    EXPECT_TRUE(contains(terminal.last(), "\x1b[1;1H\x1b[0;37;40mH i "));
+    EXPECT_TRUE(contains(terminal.last(), "\x1b[20;1H\x1b[0;37;40mH i "));
+}
+
+// The window needs the full width and the rows down to the last one that shows anything: a
+// glyph, or a background other than black.
+TEST(PresenterWindow, RowsInUseDecideWhetherTheScreenFits) {
+    struct Case {
+        TerminalSize window;
+        int row;         // where something is shown
+        int background;  // of a blank shown there; 0 shows a glyph instead
+        bool fits;
+    };
+    const Case cases[] = {
+        {{24, 80}, 20, 0, true},  {{20, 80}, 20, 0, true},  {{19, 80}, 20, 0, false},
+        {{24, 80}, 25, 0, false}, {{19, 80}, 20, 1, false}, {{20, 39}, 1, 0, false},
+        {{20, 40}, 1, 0, true},
+    };
+    for (const Case& tested : cases) {
+        Screen screen;
+        screen.setTextWidth(40);
+        screen.moveCursor(tested.row, 3);
+        screen.setColour(7, tested.background);
+        screen.printText(tested.background == 0 ? "x" : " ", false);
+        // A blank in black, below everything, asks for no rows; nor does a blinking one.
+        screen.moveCursor(25, 1);
+        screen.setColour(23, 0);
+        screen.printText(" ", false);
+        FakeTerminal terminal;
+        Presenter presenter(terminal);
+        EXPECT_EQ(presenter.present(screen, tested.window), tested.fits)
+            << tested.window.rows << " x " << tested.window.columns << ", row " << tested.row;
+    }
+}
+
+TEST(PresenterWindow, FewerThanTwentyFiveRowsKeepToTheTopAtDoubleWidth) {
+    Screen screen;
+    screen.setTextWidth(40);
+    screen.printText("A", false);
+    screen.moveCursor(20, 40);
+    screen.printText("B", false);
+    FakeTerminal terminal;
+    Presenter presenter(terminal);
+    ASSERT_TRUE(presenter.present(screen, {24, 80}));
+    EXPECT_TRUE(contains(terminal.last(), "\x1b[1;1H\x1b[0;37;40mA \x1b[20;79HB "));
+}
+
+TEST(PresenterWindow, AScreenThatGrowsPastTheWindowShowsTheNoticeAgain) {
+    Screen screen;
+    screen.setTextWidth(40);
+    FakeTerminal terminal;
+    Presenter presenter(terminal);
+    ASSERT_TRUE(presenter.present(screen, {19, 80}));
+    screen.moveCursor(20, 1);
+    screen.printText("x", false);
+    EXPECT_FALSE(presenter.present(screen, {19, 80}));
+    EXPECT_TRUE(contains(terminal.last(), "This window is too small."));
+    screen.moveCursor(20, 1);
+    screen.printText(" ", false);
+    EXPECT_TRUE(presenter.present(screen, {19, 80}));
+    screen.moveCursor(20, 1);
+    screen.printText("y", false);
+    EXPECT_FALSE(presenter.present(screen, {19, 80}));
+    EXPECT_TRUE(contains(terminal.last(), "This window is too small."));
+}
+
+// "G O T C H A" changes colour sixty times a second: each pass sends that row and nothing else.
+TEST_F(GameScreen, ColourChangeOfOneRowSendsThatRowAlone) {
+    put(4, 15, 1, "G O T C H A");
+    put(20, 17, 7, "Company");
+    presentChange();
+    put(4, 15, 2, "G O T C H A");
+    EXPECT_EQ(presentChange(), "\x1b[4;29H\x1b[0;32;40mG   O   T   C   H   A ");
 }
 
 TEST_F(GameScreen, ResizeRepaintsAtTheNewPlace) {
@@ -219,10 +291,34 @@ TEST(PresenterStartUpText, ClearStartsAFreshPageAndPromptComesBelowTheText) {
     const std::string& page = terminal.last();
     // From the bottom row, so the whole visible page scrolls away wherever the cursor was.
     EXPECT_EQ(page.rfind("\x1b[0m\x1b[30;1H" + std::string(30, '\n') + "\x1b[H", 0), 0u);
-    EXPECT_TRUE(contains(page, "\x1b[H\x1b[0;37;40mline 1\x1b[2;1Hline 2\x1b[3;1H"));
+    EXPECT_TRUE(contains(page, "\x1b[1;1H\x1b[0;37;40mline 1\x1b[2;1Hline 2\x1b[3;1H"));
     EXPECT_TRUE(contains(page, "\x1b[23;1Hline 23"));
     EXPECT_FALSE(presenter.onAlternateScreen());
     EXPECT_EQ(presenter.restoreSequence(screen), "\x1b[0m\x1b[24;1H\x1b[0m\x1b[?25h");
+}
+
+// On a light terminal the page must not show the terminal's own background between words or
+// after short rows: every row down to the last in use is painted black across the page.
+TEST(PresenterStartUpText, ClearedPageIsPaintedBlackDownToItsLastRowInUse) {
+    Screen screen;
+    FakeTerminal terminal;
+    Presenter presenter(terminal);
+    screen.clearScreen();
+    screen.printText("top", true);
+    screen.printText("", true);
+    screen.printText("third", true);
+    presenter.present(screen, {25, 80});
+    const std::string& page = terminal.last();
+    const std::string black = "\x1b[0;30;40m";
+    const std::string blankRow(80, ' ');
+    EXPECT_TRUE(contains(page, black + "\x1b[1;1H" + blankRow + "\x1b[2;1H" + blankRow + "\x1b[3;1H" + blankRow +
+                                   "\x1b[1;1H\x1b[0;37;40mtop\x1b[3;1Hthird"))
+        << testing::PrintToString(page);
+    EXPECT_FALSE(contains(page, "\x1b[4;1H")) << "rows below the text stay as they were";
+
+    screen.printText("fourth", true);
+    presenter.present(screen, {25, 80});
+    EXPECT_EQ(terminal.last(), black + "\x1b[4;1H" + blankRow + "\x1b[4;1H\x1b[0;37;40mfourth");
 }
 
 TEST(PresenterStartUpText, PromptBelowTheLastRowScrollsTheTerminal) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "support/fatal_error.h"
@@ -222,6 +223,39 @@ TEST_F(FortyColumns, PrintFieldWrapsLikePrintText) {
     screen.moveCursor(4, 38);
     screen.printField(7, "####");
     EXPECT_EQ(rowText(screen, 5, 1, 4), "   7");
+}
+
+// Which rows each operation marks as changed (1..25), and whether the total moves on.
+TEST_F(FortyColumns, ChangeCountsFollowWhatTheScreenShows) {
+    auto changedRows = [&](auto&& operation) {
+        std::array<std::uint64_t, Screen::kRows> before{};
+        for (int row = 1; row <= Screen::kRows; ++row) before[row - 1] = screen.rowChanges(row);
+        const std::uint64_t total = screen.changes();
+        operation();
+        std::string rows;
+        for (int row = 1; row <= Screen::kRows; ++row) rows += screen.rowChanges(row) != before[row - 1] ? '+' : '.';
+        EXPECT_EQ(screen.changes() != total, rows.find('+') != std::string::npos) << rows;
+        return rows;
+    };
+    const std::string none(25, '.');
+    EXPECT_EQ(changedRows([&] { screen.moveCursor(3, 39); }), none);
+    EXPECT_EQ(changedRows([&] { screen.printText("ab", false); }), "..+" + std::string(22, '.'));
+    EXPECT_EQ(changedRows([&] { screen.printText("c", false); }), "...+" + std::string(21, '.'));
+    screen.moveCursor(3, 39);
+    EXPECT_EQ(changedRows([&] { screen.printText("ab", false); }), none) << "the same cells again";
+    EXPECT_EQ(changedRows([&] { screen.setColour(14, 0); }), none);
+    screen.moveCursor(3, 39);
+    EXPECT_EQ(changedRows([&] { screen.printText("ab", false); }), "..+" + std::string(22, '.'))
+        << "the same glyphs in a new colour";
+    EXPECT_EQ(changedRows([&] { screen.printText("d", false); }), "...+" + std::string(21, '.')) << "after the wrap";
+    screen.moveCursor(24, 1);
+    EXPECT_EQ(changedRows([&] { screen.printText("", true); }), std::string(24, '+') + ".") << "a scroll";
+    EXPECT_EQ(changedRows([&] { screen.clearScreen(); }), std::string(24, '+') + ".");
+    Screen eighty;
+    const std::uint64_t before = eighty.changes();
+    eighty.setTextWidth(40);
+    for (int row = 1; row <= Screen::kRows; ++row) EXPECT_GT(eighty.rowChanges(row), 0u) << row;
+    EXPECT_NE(eighty.changes(), before);
 }
 
 TEST(UpperCase, ChangesOnlyAsciiLowercase) {

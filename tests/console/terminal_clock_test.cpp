@@ -10,20 +10,22 @@
 namespace tavlik::console {
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 // Records the clock's calls; its waits return at once, so the clock's own loop does the
-// waiting and every limit it asks for can be checked.
+// waiting and every deadline it asks for can be checked.
 class RecordingConsole final : public Console {
 public:
     std::string pollKey() override { return {}; }
     void present() override { calls.push_back("present"); }
-    void waitForInput(std::chrono::microseconds limit) override {
+    void waitForInput(TimePoint deadline) override {
         calls.push_back("wait");
-        limits.push_back(limit);
+        deadlines.push_back(deadline);
     }
     void restoreConsole() override {}
 
     std::vector<std::string> calls;
-    std::vector<std::chrono::microseconds> limits;
+    std::vector<TimePoint> deadlines;
 };
 
 TEST(TerminalClock, EmptyPauseOnlyPresents) {
@@ -35,28 +37,43 @@ TEST(TerminalClock, EmptyPauseOnlyPresents) {
     }
 }
 
-TEST(TerminalClock, PausePresentsFirstThenWaitsNoLongerThanAsked) {
+TEST(TerminalClock, PausePresentsFirstThenWaitsForItsOwnEnd) {
     RecordingConsole console;
     TerminalClock clock(console);
+    const auto before = SteadyClock::now();
     clock.pause(2000);
+    const auto after = SteadyClock::now();
     ASSERT_GE(console.calls.size(), 2u);
     EXPECT_EQ(console.calls.front(), "present");
     for (std::size_t call = 1; call < console.calls.size(); ++call) EXPECT_EQ(console.calls[call], "wait");
-    for (const auto limit : console.limits) {
-        EXPECT_GT(limit.count(), 0);
-        EXPECT_LE(limit.count(), 2000);
+    // One deadline for the whole pause, 2 ms after it began; it is over when the pause returns.
+    for (const auto deadline : console.deadlines) {
+        EXPECT_EQ(deadline, console.deadlines.front());
+        EXPECT_GE(deadline, before + std::chrono::microseconds(2000));
+        EXPECT_LE(deadline, after);
     }
 }
 
-TEST(TerminalClock, KeyWaitAndRefreshHoldLastAtMostOneRefresh) {
-    const auto refresh = std::chrono::ceil<std::chrono::microseconds>(kRefreshPeriod);
+TEST(TerminalClock, KeyWaitHasNoDeadline) {
     RecordingConsole console;
     TerminalClock clock(console);
     clock.waitForKey();
     EXPECT_EQ(console.calls, (std::vector<std::string>{"present", "wait"}));
+    EXPECT_EQ(console.deadlines.at(0), Console::TimePoint::max());
+}
+
+TEST(TerminalClock, RefreshHoldLastsUntilTheNextRefresh) {
+    RecordingConsole console;
+    TerminalClock clock(console);
+    const auto before = SteadyClock::now();
     clock.holdRefresh();
-    EXPECT_EQ(console.calls.at(2), "present");
-    for (const auto limit : console.limits) EXPECT_LE(limit, refresh);
+    ASSERT_GE(console.calls.size(), 2u);
+    EXPECT_EQ(console.calls.front(), "present");
+    for (const auto deadline : console.deadlines) {
+        EXPECT_GT(deadline, before);
+        EXPECT_LE(deadline, before + kRefreshPeriod);
+        EXPECT_EQ(refreshSlot(deadline) * kRefreshPeriod, deadline.time_since_epoch()) << "on a refresh";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Reads the game's 40 x 25 screen back from the terminal, where it is centred: each game cell
-// two terminal columns wide when the window has 80 columns or more, one when it has fewer.
+// Reads the game's 40 x 25 screen back from the terminal, where it is centred (at the top in a
+// window of fewer than 25 rows): each game cell two terminal columns wide when the window has
+// 80 columns or more, one when it has fewer.
 #include <string>
 
 #include "e2e/pty_harness.h"
@@ -28,7 +29,7 @@ public:
     explicit GameScreen(const PtySession& session)
         : session_(session),
           scale_(session.columns() >= 80 ? 2 : 1),
-          firstRow_((session.rows() - 25) / 2),
+          firstRow_(session.rows() < 25 ? 0 : (session.rows() - 25) / 2),
           firstColumn_((session.columns() - 40 * scale_) / 2) {}
 
     bool doubleWidth() const { return scale_ == 2; }

@@ -118,16 +118,34 @@ bool blankFrom(const PtySession& session, int row, int column) {
     return ::testing::AssertionSuccess();
 }
 
+// The help page is one black panel whatever the terminal's own colours (the harness's are
+// black on white): every cell of its rows, across all 80 columns, in black.
+::testing::AssertionResult blackPanel(const PtySession& session) {
+    constexpr int kHelpRows = 23;
+    for (int row = 0; row < kHelpRows; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const int background = session.cell(row, column).background;
+            if (background != 0) {
+                return ::testing::AssertionFailure() << "row " << row + 1 << " column " << column + 1
+                                                     << ": background " << background;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void expectHelpUntilAKey(const std::vector<std::string>& arguments,
                          const std::string& initialScreen) {
     PtySession session(arguments, initialScreen);
     const bool shown = session.waitUntil([&] { return bool(helpShown(session)); });
     ASSERT_TRUE(shown) << helpShown(session).message() << "\n" << session.screenDump();
     EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(blackPanel(session));
 
     session.type("x");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
     EXPECT_TRUE(helpShown(session)) << session.screenDump();
+    EXPECT_TRUE(blackPanel(session)) << "after the program ended";
     EXPECT_TRUE(terminalRestored(session));
     // The shell's prompt comes below the help, not over it.
     EXPECT_GE(session.cursor().row, 23);

@@ -27,7 +27,10 @@ namespace {
 constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int pcColour(const VTermColor& colour) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || !VTERM_COLOR_IS_INDEXED(&colour)) return -1;
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) ||
+        !VTERM_COLOR_IS_INDEXED(&colour)) {
+        return -1;
+    }
     const int index = colour.indexed.idx;
     if (index >= 16) return -1;
     return kAnsiToPc[static_cast<std::size_t>(index % 8)] + (index >= 8 ? 8 : 0);
@@ -114,6 +117,13 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, &PtySession::onTerminalReply, this);
     screen_ = vterm_obtain_screen(vterm_);
+    // A light terminal, black on white, where what the program leaves in the terminal's own
+    // colours shows as such.
+    VTermColor black{};
+    VTermColor white{};
+    vterm_color_rgb(&black, 0, 0, 0);
+    vterm_color_rgb(&white, 255, 255, 255);
+    vterm_state_set_default_colors(vterm_obtain_state(vterm_), &black, &white);
     vterm_screen_enable_altscreen(screen_, 1);
     static const VTermScreenCallbacks callbacks = {
         nullptr, nullptr, nullptr, &PtySession::onTermProp, nullptr, nullptr, nullptr, nullptr};
@@ -303,6 +313,7 @@ TerminalCell PtySession::cell(int row, int column) const {
     const uint32_t first = raw.chars[0];
     out.glyph = (first == 0 || first == static_cast<uint32_t>(-1)) ? U' ' : char32_t{first};
     out.colour = pcColour(raw.fg);
+    out.background = pcColour(raw.bg);
     out.blink = raw.attrs.blink != 0;
     return out;
 }

@@ -36,6 +36,7 @@ inline constexpr int kWhite = 15;
 struct TerminalCell {
     char32_t glyph = U' ';  // a never-written cell reads as a blank
     int colour = -1;        // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
+    int background = -1;    // PC colour 0..15; -1 the terminal's own (white: a light terminal)
     bool blink = false;
 };
 

@@ -63,15 +63,6 @@ inline ::testing::AssertionResult endedBySignal(const std::optional<int>& status
     return ::testing::AssertionSuccess();
 }
 
-// Something is drawn on the alternate screen (while the window is too small: the notice).
-inline bool alternateScreenShowsSomething(const PtySession& session) {
-    if (!session.alternateScreen()) return false;
-    for (int row = 0; row < session.rows(); ++row) {
-        if (session.rowText(row).find_first_not_of(' ') != std::string::npos) return true;
-    }
-    return false;
-}
-
 inline bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }

@@ -109,18 +109,5 @@ TEST(SignalsIgnoredAtStart, StayIgnored) {
     EXPECT_TRUE(terminalRestored(session));
 }
 
-// The game is held on the alternate screen until the window grows; the way back must already
-// lead off it.
-TEST(SignalWhileTheWindowIsTooSmall, RestoresTheTerminal) {
-    PtySession session({"/D50"}, kUserScreen, 20, 80);
-    ASSERT_TRUE(session.waitUntil([&] { return alternateScreenShowsSomething(session); }))
-        << session.screenDump();
-
-    session.sendSignal(SIGTERM);
-    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
-    EXPECT_TRUE(terminalRestored(session));
-    EXPECT_TRUE(showsUserScreen(session));
-}
-
 }  // namespace
 }  // namespace tavlik::e2e

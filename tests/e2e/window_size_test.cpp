@@ -1,6 +1,13 @@
-// The game screen is centred in whatever window it gets, follows the window when it is
-// resized, and waits for a window that is too small to grow.
+// The game screen is centred in whatever window it gets (at the top of one with fewer than 25
+// rows), follows the window when it is resized, and holds in a window too small for it until
+// the window grows, or the user ends the program.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "e2e/first_maze.h"
 #include "e2e/game_screen.h"
@@ -52,17 +59,71 @@ TEST(WindowSize, FollowsTheWindowWhenItGrows) {
     EXPECT_TRUE(endsOnEscape(session));
 }
 
-TEST(WindowSize, HoldsInATooSmallWindowUntilItGrows) {
-    PtySession session({"/D50"}, "", 20, 80);
-    // Something (the request for a larger window) is shown on the alternate screen.
-    ASSERT_TRUE(session.waitUntil([&] { return alternateScreenShowsSomething(session); }))
-        << session.screenDump();
+// Most terminals open at 80 x 24; the game never shows anything below row 20.
+TEST(WindowSize, SquareMazeAtTheTopOfAnEightyByTwentyFourWindow) {
+    PtySession session({"/D50"}, "", 24, 80);
+    const GameScreen game(session);
+    ASSERT_TRUE(game.doubleWidth());
+    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
+        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+    EXPECT_TRUE(startsWith(session.rowText(0), std::string(28, ' ') + "T   a   v   l   i   k"))
+        << "not on the top row\n" << session.screenDump();
+    EXPECT_TRUE(endsOnEscape(session));
+}
 
-    session.resize(25, 80);
+bool noticeShown(const PtySession& session) {
+    if (!session.alternateScreen()) return false;
+    for (int row = 0; row < session.rows(); ++row) {
+        if (session.rowText(row).find("This window is too small.") != std::string::npos) return true;
+    }
+    return false;
+}
+
+constexpr int kTooFewRows = 19;
+
+TEST(WindowSize, HoldsInATooSmallWindowUntilItGrows) {
+    PtySession session({"/D50"}, "", kTooFewRows, 80);
+    ASSERT_TRUE(session.waitUntil([&] { return noticeShown(session); })) << session.screenDump();
+
+    session.resize(20, 80);
     const GameScreen game(session);
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
         << mazeShownAtStart(game).message() << "\n" << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
+}
+
+struct HeldEnding {
+    std::string name;
+    std::string key;
+    int status;
+};
+
+void PrintTo(const HeldEnding& tested, std::ostream* out) { *out << tested.name; }
+
+class EndWhileHeld : public ::testing::TestWithParam<HeldEnding> {};
+
+// Nothing is being played while the notice is up, so these keys end the program at once.
+TEST_P(EndWhileHeld, EndsTheProgramWithTheTerminalSane) {
+    PtySession session({"/D50"}, kUserScreen, kTooFewRows, 80);
+    ASSERT_TRUE(session.waitUntil([&] { return noticeShown(session); })) << session.screenDump();
+    session.type(GetParam().key);
+    EXPECT_TRUE(exitedWith(session.waitForExit(), GetParam().status));
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(showsUserScreen(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EndWhileHeld,
+                         ::testing::Values(HeldEnding{"Escape", "\x1b", 0},
+                                           HeldEnding{"CtrlC", "\x03", 130}),
+                         [](const auto& tested) { return tested.param.name; });
+
+TEST(WindowSize, SignalWhileHeldRestoresTheNormalScreen) {
+    PtySession session({"/D50"}, kUserScreen, kTooFewRows, 80);
+    ASSERT_TRUE(session.waitUntil([&] { return noticeShown(session); })) << session.screenDump();
+    session.sendSignal(SIGTERM);
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(showsUserScreen(session));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "console/terminal_console.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace tavlik::console {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A console on a pseudo-terminal of its own; the test types on the other side.
+class PtyConsole : public ::testing::Test {
+protected:
+    PtyConsole() {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+        console_ = std::make_unique<TerminalConsole>(slave_, slave_);
+    }
+    ~PtyConsole() override {
+        console_.reset();
+        ::close(master_);
+        ::close(slave_);
+    }
+
+    void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+    // Runs a wait that must come back by itself; one that does not is woken by a keystroke
+    // after a generous deadline, and fails the test.
+    void expectReturns(const std::function<void()>& wait) {
+        auto waiting = std::async(std::launch::async, wait);
+        if (waiting.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "the wait did not return";
+            type("!");
+        }
+        waiting.get();
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::unique_ptr<TerminalConsole> console_;
+};
+
+TEST_F(PtyConsole, WaitForEventReturnsWhenTheExtraFdIsReadable) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    expectReturns([&] { console_->waitForEvent(pipeFds[0]); });
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST_F(PtyConsole, WaitForEventReadsTheInputThatWokeIt) {
+    type("a");
+    expectReturns([&] { console_->waitForEvent(-1); });
+    EXPECT_EQ(console_->pollKey(), "a");
+}
+
+// Nothing else will come to wake it: the wait must end by itself when the ESC has waited long
+// enough for the rest of a sequence.
+TEST_F(PtyConsole, ALoneEscapeSettlesIntoEscapeWithinTheWaits) {
+    type("\x1b");
+    std::string key;
+    int waits = 0;
+    while (key.empty() && waits < 3) {
+        expectReturns([&] { console_->waitForEvent(-1); });
+        ++waits;
+        key = console_->pollKey();
+    }
+    EXPECT_EQ(key, "\x1b") << "after " << waits << " waits";
+}
+
+}  // namespace
+}  // namespace tavlik::console
