@@ -215,9 +215,13 @@ void TerminalConsole::readInput(TimePoint now) {
     const ssize_t count = ::read(input_, bytes, sizeof bytes);
     if (count > 0) {
         const std::string_view read(bytes, static_cast<std::size_t>(count));
-        decoder_.feed(read, now);
+        // Bytes found after the wait for the rest of a sequence has run out may have come in
+        // time and been read late (the game was not scheduled at once). Only a wait that saw
+        // the input stay silent settles a lone ESC, so these count as having come in time.
+        const TimePoint arrival = settleAt_ ? std::min(now, *settleAt_ - std::chrono::nanoseconds{1}) : now;
+        decoder_.feed(read, arrival);
         // The decoder counts its wait from the last byte, whatever it was.
-        if (settleAt_ || mayLeaveBytesPending(read)) settleAt_ = now + KeyDecoder::kEscapeWait;
+        if (settleAt_ || mayLeaveBytesPending(read)) settleAt_ = arrival + KeyDecoder::kEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hangUp();
     }

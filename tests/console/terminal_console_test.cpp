@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace tavlik::console {
 namespace {
@@ -77,6 +78,17 @@ TEST_F(PtyConsole, ALoneEscapeSettlesIntoEscapeWithinTheWaits) {
         key = console_->pollKey();
     }
     EXPECT_EQ(key, "\x1b") << "after " << waits << " waits";
+}
+
+// The game may read late (busy, or not scheduled): the rest of an arrow key that is already
+// waiting when it reads again is still the arrow, however long after the ESC that is.
+TEST_F(PtyConsole, ASequenceReadLateIsStillOneKey) {
+    type("\x1b");
+    expectReturns([&] { console_->waitForEvent(-1); });  // reads the ESC, and returns
+    EXPECT_EQ(console_->pollKey(), "");
+    type("[C");
+    std::this_thread::sleep_for(100ms);  // the game does not read for longer than the ESC waits
+    EXPECT_EQ(console_->pollKey(), std::string("\0M", 2));
 }
 
 }  // namespace
