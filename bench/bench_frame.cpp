@@ -6,13 +6,13 @@
 #include <string>
 
 #include "console/presenter.h"
-#include "console/scripted_console.h"
+#include "sim/scripted_console.h"
 #include "game/frame_loop.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 #include "support/random_source.h"
-#include "support/simulated_clock.h"
+#include "sim/simulated_clock.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -46,10 +46,10 @@ struct PlayingGame {
         }
     }
 
-    console::ScriptedConsole console;
-    support::SimulatedTime time;
-    support::SimulatedClock clock{time};
-    sound::SimulatedSound sound{time};
+    sim::ScriptedConsole console;
+    sim::SimulatedTime time;
+    sim::SimulatedClock clock{time};
+    sim::SimulatedSound sound{time};
     NoonTime timeOfDay;
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;

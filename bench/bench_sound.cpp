@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "sound/clock_player.h"
-#include "sound/live_queue.h"
+#include "sound/sdl/clock_player.h"
+#include "sound/sdl/live_queue.h"
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
-#include "sound/sdl_output.h"
+#include "sound/sdl/sdl_output.h"
 #include "sound/square_voice.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_console.h"
+#include "sim/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 #include "support/random_source.h"
-#include "support/simulated_clock.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_clock.h"
+#include "sim/simulated_time.h"
 #include "support/time_of_day.h"
 
 #include "check.h"
@@ -42,10 +42,10 @@ public:
 
 // Each maze in turn: set up, then played until an Escape a few frames later (or a stage clear).
 void playEach(const std::vector<mazes::MazeRecord>& parsed) {
-    console::ScriptedConsole console;
-    support::SimulatedTime time;
-    support::SimulatedClock clock(time);
-    sound::SimulatedSound sound(time);
+    sim::ScriptedConsole console;
+    sim::SimulatedTime time;
+    sim::SimulatedClock clock(time);
+    sim::SimulatedSound sound(time);
     NoonTimeOfDay timeOfDay;
     mazes::MazeCatalogue catalogue(mazes::textSequence(parsed));
     support::RandomSource random;

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "sound/player_tick.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 #include "support/fatal_error.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_time.h"
 
 #include "check.h"
 
@@ -22,7 +22,7 @@ using fuzz::check;
 // Requests are lines. A line starting with byte 1 is a tone (frequency int16, duration float,
 // the bytes as they come), 2 resets the sound, 3 stops it, 4 lets time pass; any other line is
 // a music string.
-void play(std::string_view line, sound::SimulatedSound& sound, support::SimulatedTime& time) {
+void play(std::string_view line, sim::SimulatedSound& sound, sim::SimulatedTime& time) {
     const char kind = line.empty() ? '\0' : line.front();
     if (kind == 1 && line.size() >= 7) {
         std::int16_t frequency = 0;
@@ -45,7 +45,7 @@ void play(std::string_view line, sound::SimulatedSound& sound, support::Simulate
     check(sound.queue().waiting() <= sound::NoteQueue::kCapacity, "the queue overflowed");
 }
 
-void checkEntries(const sound::SimulatedSound& sound) {
+void checkEntries(const sim::SimulatedSound& sound) {
     for (const auto& entry : sound.log()) {
         check(entry.ticks >= 1, "an entry of no ticks");
         check(entry.kind == sound::EntryKind::Sounding || entry.frequency == 0, "a gap with a tone");
@@ -53,7 +53,7 @@ void checkEntries(const sound::SimulatedSound& sound) {
 }
 
 // Lets the player work through the queue; it must stop once the queue is empty.
-void playOut(sound::SimulatedSound& sound, support::SimulatedTime& time) {
+void playOut(sim::SimulatedSound& sound, sim::SimulatedTime& time) {
     for (int change = 0; change <= sound::NoteQueue::kCapacity + 2 && sound.queue().running(); ++change) {
         time.advanceBy(sound::nanosOfTick(sound.queue().ticksToNextChange() + 1));
     }
@@ -64,8 +64,8 @@ void playOut(sound::SimulatedSound& sound, support::SimulatedTime& time) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    support::SimulatedTime time;
-    sound::SimulatedSound sound(time);
+    sim::SimulatedTime time;
+    sim::SimulatedSound sound(time);
     try {
         while (!text.empty()) {
             const std::size_t end = text.find('\n');

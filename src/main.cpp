@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_clock.h"
-#include "console/terminal_console.h"
+#include "console/terminal/terminal_clock.h"
+#include "console/terminal/terminal_console.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
-#include "sound/system_sound.h"
+#include "sound/sdl/system_sound.h"
 #include "support/random_source.h"
 #include "support/time_of_day.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "console/scripted_console.h"
+#include "sim/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 #include "support/random_source.h"
-#include "support/simulated_clock.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_clock.h"
+#include "sim/simulated_time.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::tools {
@@ -21,10 +21,10 @@ struct HeadlessGame {
     HeadlessGame(support::TimeOfDay& timeOfDay, mazes::MazeCatalogue mazes, std::string args)
         : catalogue(std::move(mazes)), services{console, sound, clock, timeOfDay, catalogue, random, std::move(args)} {}
 
-    console::ScriptedConsole console;
-    support::SimulatedTime time;
-    support::SimulatedClock clock{time};
-    sound::SimulatedSound sound{time};
+    sim::ScriptedConsole console;
+    sim::SimulatedTime time;
+    sim::SimulatedClock clock{time};
+    sim::SimulatedSound sound{time};
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
     game::Services services;

@@ -20,14 +20,14 @@
 #include <optional>
 #include <string>
 
-#include "sound/rendered_sound.h"
+#include "sim/rendered_sound.h"
 #include "sound/sample_clock.h"
 #include "support/fatal_error.h"
 #include "support/numeric.h"
 
 namespace {
 
-using tavlik::sound::RenderedSound;
+using tavlik::sim::RenderedSound;
 
 void putLittleEndian(std::ostream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));

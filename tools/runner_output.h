@@ -10,7 +10,7 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "game/game.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 
 namespace tavlik::tools {
 
@@ -81,7 +81,7 @@ inline void printState(const game::Game& game) {
 
 class SoundLog {
 public:
-    explicit SoundLog(sound::SimulatedSound& sound) : sound_(sound) {}
+    explicit SoundLog(sim::SimulatedSound& sound) : sound_(sound) {}
     // The entries queued since the last print; the sound forgets them once printed.
     void print() {
         const std::vector<sound::QueueEntry> entries = sound_.takeLog();
@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    sound::SimulatedSound& sound_;
+    sim::SimulatedSound& sound_;
 };
 
 }  // namespace tavlik::tools

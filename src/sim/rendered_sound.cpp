@@ -1,23 +1,23 @@
-#include "sound/rendered_sound.h"
+#include "sim/rendered_sound.h"
 
 #include <algorithm>
 
-namespace tavlik::sound {
+namespace tavlik::sim {
 
 void RenderedSound::Port::renderBlock(int count) {
-    const ToneSchedule schedule = clock.step(queue, count);
+    const sound::ToneSchedule schedule = clock.step(queue, count);
     const std::size_t start = samples.size();
     samples.resize(start + static_cast<std::size_t>(count));
     voice.render(schedule, std::span(samples).subspan(start));
 }
 
 void RenderedSound::Port::renderTicks(std::uint32_t ticks) {
-    for (std::int64_t left = clock.samplesForTicks(std::max(ticks, 1u)); left > 0; left -= kBlockSamples) {
-        renderBlock(static_cast<int>(std::min<std::int64_t>(left, kBlockSamples)));
+    for (std::int64_t left = clock.samplesForTicks(std::max(ticks, 1u)); left > 0; left -= sound::kBlockSamples) {
+        renderBlock(static_cast<int>(std::min<std::int64_t>(left, sound::kBlockSamples)));
     }
 }
 
-void RenderedSound::Port::enqueue(const QueueEntry& entry) {
+void RenderedSound::Port::enqueue(const sound::QueueEntry& entry) {
     while (!queue.tryPush(entry)) {
         queue.start();
         renderTicks(queue.ticksToNextChange());
@@ -33,15 +33,15 @@ void RenderedSound::Port::waitForForeground() {
 
 void RenderedSound::finish() {
     while (port_.queue.running()) port_.renderBlock();
-    port_.renderBlock(SquareVoice::kRampSamples);
+    port_.renderBlock(sound::SquareVoice::kRampSamples);
 }
 
 void RenderedSound::renderSamples(std::size_t count) {
     while (count > 0) {
-        const auto block = static_cast<int>(std::min<std::size_t>(count, kBlockSamples));
+        const auto block = static_cast<int>(std::min<std::size_t>(count, sound::kBlockSamples));
         port_.renderBlock(block);
         count -= static_cast<std::size_t>(block);
     }
 }
 
-}  // namespace tavlik::sound
+}  // namespace tavlik::sim

@@ -9,12 +9,12 @@
 #include "sound/tone_device.h"
 #include "sound/tone_requests.h"
 
-namespace tavlik::sound {
+namespace tavlik::sim {
 
 // Renders requests to samples (48 kHz mono) through the same queue, player and synthesis as
 // the audio callback, as fast as it can: a request that has to wait renders the samples
 // that pass meanwhile. Used by the tune renderer and the audio tests.
-class RenderedSound final : public ToneDevice {
+class RenderedSound final : public sound::ToneDevice {
 public:
     RenderedSound() : requests_(port_) {}
 
@@ -31,23 +31,23 @@ public:
     const std::vector<std::int16_t>& samples() const { return port_.samples; }
 
 private:
-    struct Port final : PlayerPort {
-        void enqueue(const QueueEntry& entry) override;
+    struct Port final : sound::PlayerPort {
+        void enqueue(const sound::QueueEntry& entry) override;
         void startPlayer() override { queue.start(); }
         void waitForForeground() override;
         void silence() override { queue.silence(); }
-        void renderBlock(int count = kBlockSamples);
+        void renderBlock(int count = sound::kBlockSamples);
         // Renders up to and including the sample where `ticks` more ticks have run.
         void renderTicks(std::uint32_t ticks);
 
-        NoteQueue queue;
-        SampleClock clock;
-        SquareVoice voice;
+        sound::NoteQueue queue;
+        sound::SampleClock clock;
+        sound::SquareVoice voice;
         std::vector<std::int16_t> samples;
     };
 
     Port port_;
-    ToneRequests requests_;
+    sound::ToneRequests requests_;
 };
 
-}  // namespace tavlik::sound
+}  // namespace tavlik::sim

@@ -1,6 +1,6 @@
-#include "console/scripted_console.h"
+#include "sim/scripted_console.h"
 
-namespace tavlik::console {
+namespace tavlik::sim {
 
 std::string ScriptedConsole::pollKey() {
     ++polls_;
@@ -15,4 +15,4 @@ std::string ScriptedConsole::pollKey() {
     return key;
 }
 
-}  // namespace tavlik::console
+}  // namespace tavlik::sim

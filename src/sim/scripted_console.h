@@ -7,16 +7,16 @@
 
 #include "console/console.h"
 
-namespace tavlik::console {
+namespace tavlik::sim {
 
 // A console without a terminal: keys come from a script, by poll number, and nothing is
 // shown. Used by the tests and the headless runner.
-class ScriptedConsole final : public Console {
+class ScriptedConsole final : public console::Console {
 public:
     // Called before each poll with its 1-based number, e.g. to print the screen there.
     using PollObserver = std::function<void(std::uint64_t pollNumber)>;
 
-    explicit ScriptedConsole(int startWidth = 80) : Console(startWidth) {}
+    explicit ScriptedConsole(int startWidth = 80) : console::Console(startWidth) {}
 
     // Makes `key` waiting from poll `pollNumber` on (keys typed "between polls").
     void typeAt(std::uint64_t pollNumber, std::string key) { scheduled_.emplace(pollNumber, std::move(key)); }
@@ -44,4 +44,4 @@ private:
     bool restored_ = false;
 };
 
-}  // namespace tavlik::console
+}  // namespace tavlik::sim

@@ -1,9 +1,9 @@
-#include "support/simulated_clock.h"
+#include "sim/simulated_clock.h"
 
-namespace tavlik::support {
+namespace tavlik::sim {
 
 void SimulatedClock::pause(std::int64_t steps) {
     if (steps > 0) time_.advanceBy(steps * 1000);
 }
 
-}  // namespace tavlik::support
+}  // namespace tavlik::sim

@@ -1,11 +1,11 @@
 #pragma once
 #include "support/clock.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_time.h"
 
-namespace tavlik::support {
+namespace tavlik::sim {
 
 // Pauses and waits advance simulated time instead of sleeping.
-class SimulatedClock final : public Clock {
+class SimulatedClock final : public support::Clock {
 public:
     static constexpr std::int64_t kRefreshNanos = 1'000'000'000 / 60;
 
@@ -18,4 +18,4 @@ private:
     SimulatedTime& time_;
 };
 
-}  // namespace tavlik::support
+}  // namespace tavlik::sim

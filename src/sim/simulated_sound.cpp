@@ -1,24 +1,24 @@
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 
 #include <utility>
 
 #include "sound/player_port.h"
 #include "sound/player_tick.h"
 
-namespace tavlik::sound {
+namespace tavlik::sim {
 
-class SimulatedSound::Player final : public PlayerPort {
+class SimulatedSound::Player final : public sound::PlayerPort {
 public:
-    explicit Player(support::SimulatedTime& time)
-        : time_(time), ticksDone_(ticksAt(time.nowNanos())) {}
+    explicit Player(sim::SimulatedTime& time)
+        : time_(time), ticksDone_(sound::ticksAt(time.nowNanos())) {}
 
     void catchUp(std::int64_t nowNanos) {
-        const std::int64_t target = ticksAt(nowNanos);
+        const std::int64_t target = sound::ticksAt(nowNanos);
         if (target > ticksDone_) queue_.advance(static_cast<std::uint64_t>(target - ticksDone_));
         ticksDone_ = target;
     }
 
-    void enqueue(const QueueEntry& entry) override {
+    void enqueue(const sound::QueueEntry& entry) override {
         while (!queue_.tryPush(entry)) {
             queue_.start();
             advanceTicks(queue_.ticksToNextChange());
@@ -35,22 +35,22 @@ public:
     }
     void silence() override { queue_.silence(); }
 
-    const NoteQueue& queue() const { return queue_; }
-    const std::vector<QueueEntry>& log() const { return log_; }
-    std::vector<QueueEntry> takeLog() { return std::exchange(log_, {}); }
+    const sound::NoteQueue& queue() const { return queue_; }
+    const std::vector<sound::QueueEntry>& log() const { return log_; }
+    std::vector<sound::QueueEntry> takeLog() { return std::exchange(log_, {}); }
     std::size_t queuedInAll() const { return queuedInAll_; }
 
 private:
-    void advanceTicks(std::uint32_t ticks) { time_.advanceTo(nanosOfTick(ticksDone_ + ticks)); }
+    void advanceTicks(std::uint32_t ticks) { time_.advanceTo(sound::nanosOfTick(ticksDone_ + ticks)); }
 
-    support::SimulatedTime& time_;
+    sim::SimulatedTime& time_;
     std::int64_t ticksDone_;
-    NoteQueue queue_;
-    std::vector<QueueEntry> log_;
+    sound::NoteQueue queue_;
+    std::vector<sound::QueueEntry> log_;
     std::size_t queuedInAll_ = 0;
 };
 
-SimulatedSound::SimulatedSound(support::SimulatedTime& time)
+SimulatedSound::SimulatedSound(sim::SimulatedTime& time)
     : player_(std::make_shared<Player>(time)), requests_(*player_) {
     time.addObserver([weak = std::weak_ptr<Player>(player_)](std::int64_t nowNanos) {
         if (auto player = weak.lock()) player->catchUp(nowNanos);
@@ -68,10 +68,10 @@ void SimulatedSound::playMusic(std::string_view musicString) {
 void SimulatedSound::resetSound() { requests_.resetSound(); }
 void SimulatedSound::stopSound() { requests_.stopSound(); }
 
-const std::vector<QueueEntry>& SimulatedSound::log() const { return player_->log(); }
-std::vector<QueueEntry> SimulatedSound::takeLog() { return player_->takeLog(); }
+const std::vector<sound::QueueEntry>& SimulatedSound::log() const { return player_->log(); }
+std::vector<sound::QueueEntry> SimulatedSound::takeLog() { return player_->takeLog(); }
 std::size_t SimulatedSound::queuedInAll() const { return player_->queuedInAll(); }
-const MusicSettings& SimulatedSound::settings() const { return requests_.settings(); }
-const NoteQueue& SimulatedSound::queue() const { return player_->queue(); }
+const sound::MusicSettings& SimulatedSound::settings() const { return requests_.settings(); }
+const sound::NoteQueue& SimulatedSound::queue() const { return player_->queue(); }
 
-}  // namespace tavlik::sound
+}  // namespace tavlik::sim

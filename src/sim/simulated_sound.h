@@ -7,16 +7,16 @@
 #include "sound/note_queue.h"
 #include "sound/tone_device.h"
 #include "sound/tone_requests.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_time.h"
 
-namespace tavlik::sound {
+namespace tavlik::sim {
 
 // The ToneDevice of tests and headless runs: the player ticks as the simulated time
 // advances, and a request that has to wait advances the time itself, so nothing ever waits
 // in real time.
-class SimulatedSound final : public ToneDevice {
+class SimulatedSound final : public sound::ToneDevice {
 public:
-    explicit SimulatedSound(support::SimulatedTime& time);
+    explicit SimulatedSound(sim::SimulatedTime& time);
     ~SimulatedSound() override;
 
     void playTone(std::int16_t frequency, float duration) override;
@@ -26,20 +26,20 @@ public:
 
     // The entries queued since the last takeLog (all of them when it was never called), in
     // order.
-    const std::vector<QueueEntry>& log() const;
+    const std::vector<sound::QueueEntry>& log() const;
     // Hands over the entries of log() and forgets them, so that a long run keeps only the
     // entries not yet taken.
-    std::vector<QueueEntry> takeLog();
+    std::vector<sound::QueueEntry> takeLog();
     // How many entries were ever queued, taken ones included.
     std::size_t queuedInAll() const;
-    const MusicSettings& settings() const;
+    const sound::MusicSettings& settings() const;
     // The queue and player state now.
-    const NoteQueue& queue() const;
+    const sound::NoteQueue& queue() const;
 
 private:
     class Player;
     std::shared_ptr<Player> player_;  // shared with the time's observer
-    ToneRequests requests_;
+    sound::ToneRequests requests_;
 };
 
-}  // namespace tavlik::sound
+}  // namespace tavlik::sim

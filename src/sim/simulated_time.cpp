@@ -1,6 +1,6 @@
-#include "support/simulated_time.h"
+#include "sim/simulated_time.h"
 
-namespace tavlik::support {
+namespace tavlik::sim {
 
 void SimulatedTime::advanceTo(std::int64_t nanos) {
     if (nanos <= now_) return;
@@ -8,4 +8,4 @@ void SimulatedTime::advanceTo(std::int64_t nanos) {
     for (auto& observer : observers_) observer(now_);
 }
 
-}  // namespace tavlik::support
+}  // namespace tavlik::sim

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-namespace tavlik::support {
+namespace tavlik::sim {
 
 // A clock that moves only when told to. Whatever runs "beside" the game in simulation (the
 // note player) watches it and catches up whenever it advances.
@@ -21,4 +21,4 @@ private:
     std::vector<Observer> observers_;
 };
 
-}  // namespace tavlik::support
+}  // namespace tavlik::sim

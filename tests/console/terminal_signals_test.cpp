@@ -1,5 +1,5 @@
 // A stack overflow must still give the terminal back: the handlers run on a stack of their own.
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_console.h"
+#include "sim/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "sound/tone_device.h"
 #include "support/random_source.h"
-#include "support/simulated_clock.h"
+#include "sim/simulated_clock.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::testing {
@@ -42,11 +42,11 @@ struct TestServices {
         : timeOfDay(secondsSinceMidnight), clock(time),
           services{console, tones, clock, this->timeOfDay, catalogue, random, std::move(commandLine)} {}
 
-    console::ScriptedConsole console;
+    sim::ScriptedConsole console;
     RecordingTones tones;
-    support::SimulatedTime time;
+    sim::SimulatedTime time;
     FixedTimeOfDay timeOfDay;
-    support::SimulatedClock clock;
+    sim::SimulatedClock clock;
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
     game::Services services;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sound/player_tick.h"
-#include "sound/simulated_sound.h"
+#include "sim/simulated_sound.h"
 #include "support/fatal_error.h"
 
 namespace tavlik::sound {
@@ -46,8 +46,8 @@ class GameRequests : public ::testing::TestWithParam<GameRequest> {};
 
 TEST_P(GameRequests, QueueExactlyTheirEntriesAndLeaveTheirSettings) {
     const GameRequest& request = GetParam();
-    support::SimulatedTime time;
-    SimulatedSound sound(time);
+    sim::SimulatedTime time;
+    sim::SimulatedSound sound(time);
     sound.playMusic(request.setup);
     const auto before = sound.log().size();
     if (request.music.empty()) {
@@ -103,8 +103,8 @@ class MusicStringForms : public ::testing::TestWithParam<ReadCase> {};
 
 // Each case starts from the start settings in background mode: tempo 120, length 4, octave 4.
 TEST_P(MusicStringForms, QueueTheirNotes) {
-    support::SimulatedTime time;
-    SimulatedSound sound(time);
+    sim::SimulatedTime time;
+    sim::SimulatedSound sound(time);
     sound.playMusic("MB");
     sound.playMusic(GetParam().text);
     EXPECT_EQ(sound.log(), GetParam().entries);
@@ -130,8 +130,8 @@ TEST(MusicStringErrors, AreIllegalFunctionCalls) {
     for (const char* text : {"C-", "F-", "E#", "E+", "B#", "C65", "L0", "L65", "L", "T31", "T256",
                              "T", "O7", "O", "N85", "N", "P65", "P", "M", "MX", "MB H", "X", "=",
                              ";", "O-1", "L99999999"}) {
-        support::SimulatedTime time;
-        SimulatedSound sound(time);
+        sim::SimulatedTime time;
+        sim::SimulatedSound sound(time);
         try {
             sound.playMusic(text);
             ADD_FAILURE() << text << " was accepted";
@@ -163,8 +163,8 @@ TEST(ToneLimits, QueueOrFailAsTheirArgumentsSay) {
         {300, 65536.0f, false, {}},
     };
     for (const ToneCase& tone : cases) {
-        support::SimulatedTime time;
-        SimulatedSound sound(time);
+        sim::SimulatedTime time;
+        sim::SimulatedSound sound(time);
         sound.playMusic("MB");
         SCOPED_TRACE(std::to_string(tone.frequency) + " " + std::to_string(tone.duration));
         if (tone.legal) {
@@ -178,8 +178,8 @@ TEST(ToneLimits, QueueOrFailAsTheirArgumentsSay) {
 
 class QueueTiming : public ::testing::Test {
 protected:
-    support::SimulatedTime time;
-    SimulatedSound sound{time};
+    sim::SimulatedTime time;
+    sim::SimulatedSound sound{time};
 };
 
 TEST_F(QueueTiming, RequestsReturnAtOnceUntil38EntriesWaitThenWhenThePlayerMakesRoom) {

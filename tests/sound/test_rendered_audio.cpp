@@ -6,7 +6,7 @@
 #include <string>
 
 #include "audio_analysis.h"
-#include "sound/rendered_sound.h"
+#include "sim/rendered_sound.h"
 
 namespace tavlik::sound {
 namespace {
@@ -25,7 +25,7 @@ std::string longStaccatoTune() {
 }
 
 TEST(RenderedTiming, EveryEntryLastsItsTicksToOneSampleWithNoDriftOverALongTune) {
-    RenderedSound sound;
+    sim::RenderedSound sound;
     sound.playMusic(longStaccatoTune());  // 300 notes, far more than the queue holds
     sound.finish();
     const auto segments = soundSegments(sound.samples());
@@ -42,7 +42,7 @@ TEST(RenderedTiming, EveryEntryLastsItsTicksToOneSampleWithNoDriftOverALongTune)
 }
 
 TEST(RenderedTiming, OneTickGapsOfTheEatBlipAreKept) {
-    RenderedSound sound;
+    sim::RenderedSound sound;
     sound.playMusic("MB T255 L64 MS O2 gbf>gab");
     sound.finish();
     const auto segments = soundSegments(sound.samples());
@@ -69,7 +69,7 @@ TEST(RenderedPitch, NotesSoundAtThePcPitchWithinHalfAPercent) {
         {"MB T120 L16 ML O0 C P16 O1 A", 75, {65, 0, 220}},
     };
     for (const auto& pitchCase : cases) {
-        RenderedSound sound;
+        sim::RenderedSound sound;
         sound.playMusic(pitchCase.tune);
         sound.finish();
         for (std::size_t i = 0; i < pitchCase.frequencies.size(); ++i) {
@@ -91,7 +91,7 @@ TEST(RenderedPitch, PcQuantisationIsReproduced) {
 }
 
 TEST(RenderedSpectrum, AliasOfTheHighestNoteIsAtLeast30dBBelowItsFundamental) {
-    RenderedSound sound;
+    sim::RenderedSound sound;
     sound.playTone(7902, 10.0f);
     sound.finish();
     constexpr std::size_t kSize = 8192;
@@ -115,7 +115,7 @@ TEST(RenderedSpectrum, AliasOfTheHighestNoteIsAtLeast30dBBelowItsFundamental) {
 }
 
 TEST(RenderedLevel, TonesRampInAndOutAndNeverClip) {
-    RenderedSound sound;
+    sim::RenderedSound sound;
     sound.playMusic("MB T255 L64 MS O2 gbf>gab");
     sound.playTone(100, 2.0f);
     sound.finish();
@@ -135,7 +135,7 @@ TEST(RenderedLevel, TonesRampInAndOutAndNeverClip) {
 
 TEST(RenderedLevel, SilenceForZeroHertzAndPitchesAboveHalfTheSampleRate) {
     for (int frequency : {0, 24000, 32767}) {
-        RenderedSound sound;
+        sim::RenderedSound sound;
         sound.playTone(static_cast<std::int16_t>(frequency), 2.0f);
         sound.finish();
         EXPECT_TRUE(std::all_of(sound.samples().begin(), sound.samples().end(), [](auto s) { return s == 0; }))
@@ -144,7 +144,7 @@ TEST(RenderedLevel, SilenceForZeroHertzAndPitchesAboveHalfTheSampleRate) {
 }
 
 TEST(RenderedStop, StopWithEntriesWaitingIsSilentWithinTheRamp) {
-    RenderedSound sound;
+    sim::RenderedSound sound;
     sound.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
     sound.renderSamples(10000);
     ASSERT_NE(sound.samples().back(), 0);

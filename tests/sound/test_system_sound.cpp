@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "audio_analysis.h"
-#include "sound/system_sound.h"
+#include "sound/sdl/system_sound.h"
 
 namespace tavlik::sound {
 namespace {

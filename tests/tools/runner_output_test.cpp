@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "runner_output.h"
-#include "sound/simulated_sound.h"
-#include "support/simulated_time.h"
+#include "sim/simulated_sound.h"
+#include "sim/simulated_time.h"
 
 namespace tavlik::tools {
 namespace {
@@ -18,8 +18,8 @@ std::string printed(SoundLog& log) {
 }
 
 TEST(SoundLog, PrintsTheNewEntriesAndKeepsNoneOnceShown) {
-    support::SimulatedTime time;
-    sound::SimulatedSound sound(time);
+    sim::SimulatedTime time;
+    sim::SimulatedSound sound(time);
     SoundLog log(sound);
 
     sound.playMusic("MB L64 O2 T255 MN gb");

@@ -1,4 +1,4 @@
-#include "console/terminal_clock.h"
+#include "console/terminal/terminal_clock.h"
 
 #include <algorithm>
 

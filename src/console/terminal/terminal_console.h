@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/presenter.h"
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace tavlik::console {
 

@@ -1,4 +1,4 @@
-#include "sound/clock_player.h"
+#include "sound/sdl/clock_player.h"
 
 #include "sound/player_tick.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "sound/live_queue.h"
+#include "sound/sdl/live_queue.h"
 
 namespace tavlik::sound {
 

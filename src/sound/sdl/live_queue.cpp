@@ -1,4 +1,4 @@
-#include "sound/live_queue.h"
+#include "sound/sdl/live_queue.h"
 
 namespace tavlik::sound {
 

@@ -1,4 +1,4 @@
-#include "sound/quiet_platform.h"
+#include "sound/sdl/quiet_platform.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

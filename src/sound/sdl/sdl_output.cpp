@@ -1,4 +1,4 @@
-#include "sound/sdl_output.h"
+#include "sound/sdl/sdl_output.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "sound/quiet_platform.h"
+#include "sound/sdl/quiet_platform.h"
 
 namespace tavlik::sound {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "sound/clock_player.h"
-#include "sound/live_queue.h"
+#include "sound/sdl/clock_player.h"
+#include "sound/sdl/live_queue.h"
 #include "sound/sample_clock.h"
 #include "sound/square_voice.h"
 

@@ -1,4 +1,4 @@
-#include "sound/system_sound.h"
+#include "sound/sdl/system_sound.h"
 
 namespace tavlik::sound {
 

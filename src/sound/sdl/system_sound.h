@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 
-#include "sound/clock_player.h"
-#include "sound/live_queue.h"
-#include "sound/sdl_output.h"
+#include "sound/sdl/clock_player.h"
+#include "sound/sdl/live_queue.h"
+#include "sound/sdl/sdl_output.h"
 #include "sound/tone_device.h"
 #include "sound/tone_requests.h"
 
