@@ -13,7 +13,7 @@
 #include "mazes/maze_catalogue.h"
 #include "sound/sdl/system_sound.h"
 #include "support/random_source.h"
-#include "support/time_of_day.h"
+#include "support/system/system_time_of_day.h"
 
 int main(int argc, char** argv) {
     using namespace tavlik;

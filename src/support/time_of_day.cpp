@@ -1,23 +1,10 @@
 #include "support/time_of_day.h"
 
-#include <sys/time.h>
-
-#include <ctime>
-
 namespace tavlik::support {
 
 float timeOfDayFrom(int hours, int minutes, int seconds, int hundredths) {
     const int centis = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
     return static_cast<float>(centis) / 100.0f;
-}
-
-float SystemTimeOfDay::secondsSinceMidnight() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return timeOfDayFrom(local.tm_hour, local.tm_min, local.tm_sec,
-                         static_cast<int>(now.tv_usec / 10000));
 }
 
 }  // namespace tavlik::support

@@ -13,9 +13,4 @@ public:
     virtual float secondsSinceMidnight() = 0;
 };
 
-class SystemTimeOfDay final : public TimeOfDay {
-public:
-    float secondsSinceMidnight() override;
-};
-
 }  // namespace tavlik::support
