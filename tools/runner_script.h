@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -79,10 +78,26 @@ inline std::string readKey(std::istringstream& words, int line) {
     return key;
 }
 
+// One two-digit field of a time, after its separator (none before the hours), below a limit.
+inline std::optional<int> timeField(const char*& at, const char* end, char separator, int limit) {
+    if (separator != '\0' && (at == end || *at++ != separator)) return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (end - at < 2 || !digit(at[0]) || !digit(at[1])) return std::nullopt;
+    const int value = (at[0] - '0') * 10 + (at[1] - '0');
+    at += 2;
+    return value < limit ? std::optional<int>(value) : std::nullopt;
+}
+
+// HH:MM:SS.hh or HH:MM:SS, nothing else: "08:30:15.250" must not pass as 2.5 seconds later.
 inline float parseTime(const std::string& text, int line) {
-    int h = 0, m = 0, s = 0, hundredths = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &hundredths) < 3) scriptError(line, "bad time " + text);
-    return support::timeOfDayFrom(h, m, s, hundredths);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto h = timeField(at, end, '\0', 24);
+    const auto m = timeField(at, end, ':', 60);
+    const auto s = timeField(at, end, ':', 60);
+    const auto hundredths = at == end ? std::optional<int>(0) : timeField(at, end, '.', 100);
+    if (!h || !m || !s || !hundredths || at != end) scriptError(line, "bad time " + text);
+    return support::timeOfDayFrom(*h, *m, *s, *hundredths);
 }
 
 // What to print: the words that follow, or everything.

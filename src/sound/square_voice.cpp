@@ -25,7 +25,8 @@ double blep(double t, double dt) {
 
 double pcPitch(std::uint16_t frequency) {
     if (frequency == 0) return 0.0;
-    return kPcClockHz / static_cast<double>(kTimerHz / frequency);
+    const auto divisor = kTimerHz / frequency;  // whole, as the timer holds it
+    return kPcClockHz / static_cast<double>(divisor);
 }
 
 void SquareVoice::setFrequency(std::uint16_t frequency) {

@@ -56,7 +56,8 @@ TEST(ScreenColour, OutOfRangeIsIllegalAndKeepsColour) {
     for (const auto& [foreground, background] : bad) {
         Screen screen;
         screen.setColour(14, 0);
-        expectIllegal([&] { screen.setColour(foreground, background); });
+        // Copied into the lambda: Clang 14 cannot capture structured bindings.
+        expectIllegal([&, f = foreground, b = background] { screen.setColour(f, b); });
         EXPECT_EQ(screen.attribute(), 14);
     }
 }
@@ -191,7 +192,7 @@ TEST_F(FortyColumns, MoveCursorLimits) {
     EXPECT_EQ(screen.cursorColumn(), 40);
     const std::pair<int, int> bad[] = {{26, 1}, {0, 1}, {1, 41}, {1, 0}, {-1, 5}};
     for (const auto& [row, column] : bad) {
-        expectIllegal([&] { screen.moveCursor(row, column); });
+        expectIllegal([&, r = row, c = column] { screen.moveCursor(r, c); });
         EXPECT_EQ(screen.cursorRow(), 25) << row << "," << column;
     }
 }

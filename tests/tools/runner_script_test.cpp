@@ -5,6 +5,7 @@
 #include <sstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,18 @@ TEST(RunnerScript, KeyTakesANameAByteOrAnExtendedKey) {
     }
 }
 
+TEST(RunnerScript, TimeReadsHoursMinutesSecondsAndHundredths) {
+    const std::vector<std::pair<const char*, float>> cases{
+        {"time 08:30:15.25", 30615.25f}, {"time 23:59:59.99", 86399.99f}, {"time 12:00:00", 43200.0f},
+        {"time 00:00:00.00", 0.0f},
+    };
+    for (const auto& [line, seconds] : cases) {
+        const Script script = read(line);
+        ASSERT_EQ(script.times.size(), 1u) << line;
+        EXPECT_FLOAT_EQ(script.times[0], seconds) << line;
+    }
+}
+
 struct RefusedCase {
     const char* name;
     const char* line;
@@ -81,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ForceTooLarge", "set 2 force 32768", kSetRange},
                       RefusedCase{"ScoreTooSmall", "set 2 score -32769", kSetRange},
                       RefusedCase{"ShowUnknownPart", "show 5 screen scren", "cannot show \"scren\""},
-                      RefusedCase{"MazesWithoutFile", "mazes", "mazes takes a file name"}),
+                      RefusedCase{"MazesWithoutFile", "mazes", "mazes takes a file name"},
+                      RefusedCase{"TimeThreeDigitHundredths", "time 08:30:15.250", "bad time 08:30:15.250"},
+                      RefusedCase{"TimeTrailingText", "time 12:00:00x", "bad time 12:00:00x"},
+                      RefusedCase{"TimeMinutesOutOfRange", "time 12:60:00", "bad time 12:60:00"},
+                      RefusedCase{"TimeHoursOneDigit", "time 8:30:15", "bad time 8:30:15"},
+                      RefusedCase{"TimeSignedField", "time 12:-1:00", "bad time 12:-1:00"},
+                      RefusedCase{"TimeWithoutSeconds", "time 12:00", "bad time 12:00"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The README describes the script for users; the reader must know exactly the verbs it names.

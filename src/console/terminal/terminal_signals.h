@@ -55,7 +55,7 @@ public:
     HeldSignals& operator=(const HeldSignals&) = delete;
 
 private:
-    sigset_t previous_;
+    sigset_t previous_{};
 };
 
 }  // namespace terminal_signals
