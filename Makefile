@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: build play test deps bench install package clean
+.PHONY: build play test deps test-deps bench install package clean
 
 # Just the game: the tests and benchmarks are built by `make test` and `make bench`.
 build: deps
@@ -16,18 +16,22 @@ build: deps
 play: build
 	@build/release/tavlik $(ARGS)
 
-test: deps
+test: test-deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 	@ctest --preset dev -j $(JOBS)
 
+# Playing needs only the compiler, CMake and SDL2; the tests and benchmarks need more.
 deps:
 	@bash scripts/install-deps
 
-bench: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target benchmarks
-	@for b in build/release/bench_*; do [ -x "$$b" ] && "$$b"; done
+test-deps:
+	@bash scripts/install-deps --test
+
+bench: test-deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS) --target benchmarks
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

@@ -24,7 +24,7 @@ using tavlik::measure::Settings;
 
 constexpr const char* kUsage =
     "usage: bench/measure [--runs N] [--quick] [BINARY]\n"
-    "Runs BINARY (default: the tavlik beside this program, build/release/tavlik) in an\n"
+    "Runs BINARY (default: the tavlik beside this program, build/bench/tavlik) in an\n"
     "80 x 25 pseudo-terminal and prints a Markdown table of medians over N runs (default 5,\n"
     "about four minutes): launch to first complete screen, CPU, wake-ups, bytes and writes\n"
     "to the terminal in play, at \"G O T C H A\", at \"Play Again?\" and at the help screen,\n"
