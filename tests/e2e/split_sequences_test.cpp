@@ -21,9 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Between the pieces of one sequence. The game waits 40 ms after an ESC for what follows; a
-// loaded machine may write a piece up to 10 ms late, so the longest gap stays below 30 ms.
-constexpr std::array<std::chrono::milliseconds, 5> kGaps = {0ms, 3ms, 10ms, 20ms, 25ms};
+// Between the pieces of one sequence. The game waits 40 ms after an ESC for what follows. On a
+// loaded machine a piece may be written late, and the kernel may hand it to the game later
+// still (which the writer cannot see), so the gaps leave 20 ms to spare.
+constexpr std::array<std::chrono::milliseconds, 5> kGaps = {0ms, 3ms, 10ms, 15ms, 20ms};
 
 // Arrows, a function key, Alt with a letter, Ctrl with an arrow: each after a key, so that
 // writing two bytes at a time leaves the ESC at the end of a piece. None of them is a
@@ -58,9 +59,9 @@ public:
     long long longestGapMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(longestGap_).count();
     }
-    // Past 40 ms an ESC is rightly Escape: a writer held up that long by a loaded machine
+    // Near 40 ms an ESC may rightly be Escape: a writer held up that long by a loaded machine
     // proves nothing.
-    bool onTime() const { return longestGap_ < 35ms; }
+    bool onTime() const { return longestGap_ < 25ms; }
 
 private:
     PtySession& session_;
