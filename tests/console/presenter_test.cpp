@@ -71,6 +71,10 @@ Screen fortyColumns() {
     return screen;
 }
 
+std::string sizeText(TerminalSize size) {
+    return std::to_string(size.rows) + " x " + std::to_string(size.columns);
+}
+
 std::string trimmed(const std::string& text) {
     const auto end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
@@ -100,7 +104,7 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
     for (int row = 1; row <= Screen::kRows && at.top + row <= terminal.rows(); ++row) {
         for (int column = 1; column <= screen.width(); ++column) {
             const Cell& wanted = screen.cell(row, column);
-            const bool blank = wanted.code == 32 || wanted.code == 0 || wanted.code == 255;
+            const bool blank = cp437ToUnicode(wanted.code) == U' ';
             const bool fills = wanted.code == glyph::kMediumShade || wanted.code == glyph::kDarkShade ||
                                wanted.code == glyph::kFullBlock;
             for (int half = 0; half < at.scale; ++half) {
@@ -138,7 +142,9 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
 int glyphsShown(const VtermScreen& terminal) {
     int glyphs = 0;
     for (int row = 0; row < terminal.rows(); ++row) {
-        for (int column = 0; column < terminal.columns(); ++column) glyphs += terminal.cell(row, column).glyph != U' ';
+        for (int column = 0; column < terminal.columns(); ++column) {
+            glyphs += terminal.cell(row, column).glyph != U' ';
+        }
     }
     return glyphs;
 }
@@ -156,6 +162,17 @@ bool noticeShown(const VtermScreen& terminal) {
         if (terminal.rowText(row).find("This window is too small.") != std::string::npos) return true;
     }
     return false;
+}
+
+// What the shell prints next, at the cursor, shows in the terminal's own colours.
+::testing::AssertionResult promptInOwnColours(VtermScreen& terminal) {
+    const test_support::CursorPosition at = terminal.cursor();
+    terminal.write("$");
+    const TerminalCell prompt = terminal.cell(at.row, at.column);
+    if (prompt.colour == kOwnColour && prompt.background == kOwnColour && !prompt.blink) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the prompt shows " << describe(prompt);
 }
 
 // ---- The game screen on the alternate screen ----
@@ -187,7 +204,8 @@ TEST_F(GameWindow, BlockGlyphsFillBothHalvesOthersOnlyTheLeft) {
     };
     // On blue, so a right half in the wrong colours shows; a black cell between each two.
     for (int i = 0; i < std::ssize(cases); ++i) {
-        put(screen, 6, 1 + 2 * i, colour::kYellow, std::string(1, static_cast<char>(cases[i].code)), colour::kBlue);
+        const std::string code(1, static_cast<char>(cases[i].code));
+        put(screen, 6, 1 + 2 * i, colour::kYellow, code, colour::kBlue);
     }
     window.present(screen);
     for (int i = 0; i < std::ssize(cases); ++i) {
@@ -275,7 +293,7 @@ TEST(PresenterBytes, EachPresentSendsLittleMoreThanWhatChanged) {
          40},
         // Two blanks between cost four bytes written again, a cursor move six.
         {"two cells two blanks apart", [](Screen& s) { put(s, 7, 1, colour::kLightGrey, "a  b"); }, 24},
-        // A cursor move over the long gap: writing its blanks again would take 36 bytes more.
+        // A cursor move over the long gap: writing its 18 blank cells again would take 56.
         {"two cells far apart",
          [](Screen& s) {
              put(s, 7, 1, colour::kLightGrey, "a");
@@ -317,7 +335,7 @@ TEST(PresenterLayout, TheScreenIsPlacedForTheWindow) {
         {{24, 60}, {0, 10, 1}, 20},  {{25, 40}, {0, 0, 1}, 25},
     };
     for (const Case& tested : cases) {
-        const std::string size = std::to_string(tested.window.rows) + " x " + std::to_string(tested.window.columns);
+        const std::string size = sizeText(tested.window);
         Screen screen = fortyColumns();
         put(screen, 1, 1, colour::kLightGrey, "A");
         put(screen, tested.lastRow, 40, colour::kYellow, "\xdb");
@@ -325,7 +343,8 @@ TEST(PresenterLayout, TheScreenIsPlacedForTheWindow) {
         window.present(screen);
         EXPECT_TRUE(window.fits) << size;
         EXPECT_TRUE(shows(window.terminal, screen, tested.at)) << size;
-        EXPECT_EQ(glyphsShown(window.terminal), tested.at.scale + 1) << size << "\n" << window.terminal.dump();
+        EXPECT_EQ(glyphsShown(window.terminal), tested.at.scale + 1) << size << "\n"
+                                                                     << window.terminal.dump();
         EXPECT_TRUE(allBlack(window.terminal)) << size;
     }
 }
@@ -366,11 +385,7 @@ TEST(PresenterRestore, TheShellGetsItsScreenCursorAndColoursBack) {
     EXPECT_EQ(trimmed(window.terminal.rowText(0)), "$ tavlik");
     EXPECT_EQ(window.terminal.cursor().row, 1);
     EXPECT_EQ(window.terminal.cursor().column, 0);
-    window.terminal.write("$");  // the shell's prompt, in the terminal's own colours
-    const TerminalCell prompt = window.terminal.cell(1, 0);
-    EXPECT_EQ(prompt.colour, kOwnColour);
-    EXPECT_EQ(prompt.background, kOwnColour);
-    EXPECT_FALSE(prompt.blink);
+    EXPECT_TRUE(promptInOwnColours(window.terminal));
 }
 
 // ---- Windows too small for the screen ----
@@ -422,8 +437,7 @@ TEST(PresenterWindow, RowsInUseDecideWhetherTheScreenFits) {
         put(screen, 25, 1, colour::kLightGrey + colour::kBlink, " ");
         Window window(tested.window);
         window.present(screen);
-        const std::string what = std::to_string(tested.window.rows) + " x " +
-                                 std::to_string(tested.window.columns) + ", row " + std::to_string(tested.row);
+        const std::string what = sizeText(tested.window) + ", row " + std::to_string(tested.row);
         EXPECT_EQ(window.fits, tested.fits) << what;
         EXPECT_EQ(noticeShown(window.terminal), !tested.fits) << what << "\n" << window.terminal.dump();
     }
@@ -465,9 +479,12 @@ std::string shellScreen(int blankRowsAbove = 0) {
     for (const std::string& line : terminal.history()) seen.push_back(trimmed(line));
     for (int each = 0; each < terminal.rows(); ++each) seen.push_back(trimmed(terminal.rowText(each)));
     const auto found = std::search(seen.begin(), seen.end(), kShellLines.begin(), kShellLines.end());
-    if (found == seen.end()) return ::testing::AssertionFailure() << "the shell's lines are lost\n" << terminal.dump();
+    if (found == seen.end()) {
+        return ::testing::AssertionFailure() << "the shell's lines are lost\n" << terminal.dump();
+    }
     if (row >= 0 && trimmed(terminal.rowText(row)) != kShellLines.back()) {
-        return ::testing::AssertionFailure() << "the command is not on row " << row << "\n" << terminal.dump();
+        return ::testing::AssertionFailure() << "the command is not on row " << row << "\n"
+                                             << terminal.dump();
     }
     return ::testing::AssertionSuccess();
 }
@@ -502,6 +519,7 @@ TEST(PresenterStartUpText, FatalReportComesOutBelowTheCommandLine) {
             << "the prompt comes below the report";
         EXPECT_EQ(window.terminal.cursor().column, 0);
         EXPECT_TRUE(window.terminal.cursorVisible());
+        EXPECT_TRUE(promptInOwnColours(window.terminal));
     }
 }
 
@@ -518,6 +536,21 @@ TEST(PresenterStartUpText, ChangesAboveAreMadeWhereTheTextIs) {
     EXPECT_TRUE(shellLinesKept(window.terminal, first - 1));
 }
 
+// Text that has scrolled off the top of a short window is out of reach: changes to it are
+// not drawn over what the window shows now.
+TEST(PresenterStartUpText, RowsScrolledOffTheTopAreLeftAlone) {
+    Window window({5, 80});
+    Screen screen;
+    for (int line = 1; line <= 8; ++line) screen.printText("row " + std::to_string(line), line < 8);
+    window.present(screen);
+    put(screen, 2, 1, colour::kLightGrey, "XXXX");
+    window.present(screen);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(trimmed(window.terminal.rowText(row)), "row " + std::to_string(row + 4))
+            << window.terminal.dump();
+    }
+}
+
 TEST(PresenterStartUpText, LevelSetupGoesStraightToTheAlternateScreenLeavingTheShellsAlone) {
     Window window(kStandard, shellScreen());
     Screen screen;
@@ -532,9 +565,12 @@ TEST(PresenterStartUpText, LevelSetupGoesStraightToTheAlternateScreenLeavingTheS
 }
 
 // The help screen clears the screen first: the shell's page scrolls into the terminal's
-// history, and the help is drawn from the top-left corner.
+// history, and the help is drawn from the top-left corner. Here the shell's lines end on the
+// window's last row, below the rows the help uses.
 TEST(PresenterStartUpText, ClearStartsAFreshPageAndThePromptComesBelowTheText) {
-    Window window({30, 80}, shellScreen());
+    std::string shell = shellScreen(40);
+    shell.resize(shell.size() - 2);
+    Window window({30, 80}, shell);
     Screen screen;
     screen.clearScreen();
     for (int line = 1; line <= 23; ++line) screen.printText("line " + std::to_string(line), true);
@@ -550,6 +586,7 @@ TEST(PresenterStartUpText, ClearStartsAFreshPageAndThePromptComesBelowTheText) {
     EXPECT_EQ(window.terminal.cursor().row, 23);
     EXPECT_EQ(window.terminal.cursor().column, 0);
     EXPECT_TRUE(window.terminal.cursorVisible());
+    EXPECT_TRUE(promptInOwnColours(window.terminal));
 }
 
 // On a light terminal the page must not show the terminal's own background between words or
@@ -594,6 +631,8 @@ TEST(PresenterStartUpText, APromptBelowTheLastRowScrollsTheTerminal) {
     EXPECT_EQ(trimmed(window.terminal.rowText(19)), "line 22");
     EXPECT_EQ(window.terminal.cursor().row, 21);
     EXPECT_EQ(window.terminal.cursor().column, 0);
+    EXPECT_EQ(window.terminal.cell(21, 79).background, kOwnColour)
+        << "rows scrolled in keep the terminal's own colours";
 }
 
 }  // namespace
