@@ -21,39 +21,6 @@
 namespace tavlik::e2e {
 namespace {
 
-// libvterm reports the SGR colour index (ANSI order: black red green yellow blue magenta cyan
-// white, then the bright eight); the game thinks in PC colours (black blue green cyan red
-// magenta brown grey, then the bright eight).
-constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int pcColour(const VTermColor& colour) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) ||
-        !VTERM_COLOR_IS_INDEXED(&colour)) {
-        return -1;
-    }
-    const int index = colour.indexed.idx;
-    if (index >= 16) return -1;
-    return kAnsiToPc[static_cast<std::size_t>(index % 8)] + (index >= 8 ? 8 : 0);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Written to the slave side after the program has ended: output passes the pty in order, so
 // once the marker is read, everything the program wrote has been read too. libvterm ignores
 // an unknown OSC string, so the marker leaves the screen alone.
@@ -112,30 +79,17 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
 
 }  // namespace
 
-PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
-    vterm_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, &PtySession::onTerminalReply, this);
-    screen_ = vterm_obtain_screen(vterm_);
-    // A light terminal, black on white, where what the program leaves in the terminal's own
-    // colours shows as such.
-    VTermColor black{};
-    VTermColor white{};
-    vterm_color_rgb(&black, 0, 0, 0);
-    vterm_color_rgb(&white, 255, 255, 255);
-    vterm_state_set_default_colors(vterm_obtain_state(vterm_), &black, &white);
-    vterm_screen_enable_altscreen(screen_, 1);
-    static const VTermScreenCallbacks callbacks = {
-        nullptr, nullptr, nullptr, &PtySession::onTermProp, nullptr, nullptr, nullptr, nullptr};
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
-    if (!launch.initialScreen.empty()) {
-        vterm_input_write(vterm_, launch.initialScreen.data(), launch.initialScreen.size());
-    }
+PtySession::PtySession(const Launch& launch) : terminal_(launch.rows, launch.columns) {
+    // Answers to the program's queries (cursor position, device attributes) go back as a real
+    // terminal would send them.
+    terminal_.onReplies([this](std::string_view bytes) {
+        if (master_ >= 0) type(bytes);
+    });
+    terminal_.write(launch.initialScreen);
 
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows_);
-    size.ws_col = static_cast<unsigned short>(columns_);
+    size.ws_row = static_cast<unsigned short>(launch.rows);
+    size.ws_col = static_cast<unsigned short>(launch.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
         throw std::runtime_error("openpty failed");
     }
@@ -167,21 +121,6 @@ PtySession::~PtySession() {
     if (master_ >= 0) close(master_);
     close(slave_);
     if (childExit_ >= 0) close(childExit_);
-    vterm_free(vterm_);
-}
-
-int PtySession::onTermProp(VTermProp prop, VTermValue* value, void* self) {
-    auto* session = static_cast<PtySession*>(self);
-    if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
-    if (prop == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = value->boolean != 0;
-    return 1;
-}
-
-// Answers to the program's queries (cursor position, device attributes) go back as a real
-// terminal would send them.
-void PtySession::onTerminalReply(const char* bytes, std::size_t length, void* self) {
-    auto* session = static_cast<PtySession*>(self);
-    if (session->master_ >= 0) session->type(std::string_view(bytes, length));
 }
 
 void PtySession::type(std::string_view bytes) {
@@ -227,9 +166,7 @@ std::optional<long> PtySession::residentKiB() const {
 }
 
 void PtySession::resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    vterm_set_size(vterm_, rows, columns);
+    terminal_.resize(rows, columns);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -249,7 +186,7 @@ bool PtySession::pump(std::chrono::milliseconds wait, std::string* copy) {
         if (n <= 0) break;
         readSome = true;
         const auto length = static_cast<std::size_t>(n);
-        vterm_input_write(vterm_, buffer.data(), length);
+        terminal_.write(std::string_view(buffer.data(), length));
         bytesWritten_ += length;
         if (copy) copy->append(buffer.data(), length);
     }
@@ -304,40 +241,6 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;
         pump(20ms);
     }
-}
-
-TerminalCell PtySession::cell(int row, int column) const {
-    VTermScreenCell raw{};
-    if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &raw)) return {};
-    TerminalCell out;
-    const uint32_t first = raw.chars[0];
-    out.glyph = (first == 0 || first == static_cast<uint32_t>(-1)) ? U' ' : char32_t{first};
-    out.colour = pcColour(raw.fg);
-    out.background = pcColour(raw.bg);
-    out.blink = raw.attrs.blink != 0;
-    return out;
-}
-
-std::string PtySession::rowText(int row) const {
-    std::string text;
-    for (int column = 0; column < columns_; ++column) appendUtf8(text, cell(row, column).glyph);
-    return text;
-}
-
-std::string PtySession::screenDump() const {
-    std::string dump = alternateScreen_ ? "[alternate screen]\n" : "[normal screen]\n";
-    for (int row = 0; row < rows_; ++row) {
-        dump += '|';
-        dump += rowText(row);
-        dump += "|\n";
-    }
-    return dump;
-}
-
-CursorPosition PtySession::cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row, position.col};
 }
 
 termios PtySession::lineSettings() const {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include <vterm.h>
+#include "support/vterm_screen.h"
 
 namespace tavlik::e2e {
 
@@ -33,17 +33,8 @@ inline constexpr int kLightCyan = 11;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
 
-struct TerminalCell {
-    char32_t glyph = U' ';  // a never-written cell reads as a blank
-    int colour = -1;        // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
-    int background = -1;    // PC colour 0..15; -1 the terminal's own (white: a light terminal)
-    bool blink = false;
-};
-
-struct CursorPosition {
-    int row = 0;     // 0-based terminal row
-    int column = 0;  // 0-based terminal column
-};
+using test_support::CursorPosition;
+using test_support::TerminalCell;
 
 struct Launch {
     // Two arguments at least, so that a braced list of arguments alone never reads as a Launch.
@@ -97,14 +88,14 @@ public:
     std::optional<long> residentKiB() const;
 
     // The screen as the terminal shows it now. Rows and columns are 0-based.
-    TerminalCell cell(int row, int column) const;
-    std::string rowText(int row) const;  // UTF-8, trailing blanks kept
-    std::string screenDump() const;      // every row, for failure messages
-    bool cursorVisible() const { return cursorVisible_; }
-    bool alternateScreen() const { return alternateScreen_; }
-    CursorPosition cursor() const;
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
+    TerminalCell cell(int row, int column) const { return terminal_.cell(row, column); }
+    std::string rowText(int row) const { return terminal_.rowText(row); }  // UTF-8, trailing blanks kept
+    std::string screenDump() const { return terminal_.dump(); }            // for failure messages
+    bool cursorVisible() const { return terminal_.cursorVisible(); }
+    bool alternateScreen() const { return terminal_.alternateScreen(); }
+    CursorPosition cursor() const { return terminal_.cursor(); }
+    int rows() const { return terminal_.rows(); }
+    int columns() const { return terminal_.columns(); }
 
     // The pty's line settings as the program left them (the harness holds the slave side open,
     // so they survive the program's exit).
@@ -119,20 +110,13 @@ private:
     void reapIfExited();
     // After the program's end: reads until everything it wrote has been read.
     void readRemainingOutput();
-    static int onTermProp(VTermProp prop, VTermValue* value, void* self);
-    static void onTerminalReply(const char* bytes, std::size_t length, void* self);
 
-    int rows_;
-    int columns_;
+    test_support::VtermScreen terminal_;
     int master_ = -1;
     int slave_ = -1;
     pid_t child_ = -1;  // stands in for the user's shell
     pid_t game_ = -1;
     int childExit_ = -1;  // a pidfd of the shell: readable once it has ended
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    bool cursorVisible_ = true;
-    bool alternateScreen_ = false;
     std::size_t bytesWritten_ = 0;
     std::optional<int> exitStatus_;
     bool outputComplete_ = false;
