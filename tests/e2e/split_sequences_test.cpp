@@ -114,11 +114,14 @@ TEST(SplitSequences, KeysInPiecesDuringTheIntroSweep) {
             for (const std::string_view key : kKeys) writer.type(key, gap);
         }
         // The keys are read one a frame; had one been Escape, the game would end before "5"
-        // takes the player down over two dots.
-        session.type("5");
-        if (!session.waitUntil([&] { return shownScore(game) == "   9"; })) {
-            return playFailure(session, writer, "the player did not go down");
+        // takes the player down over two dots. The keyboard holds 15 keystrokes, and a "5"
+        // typed while it is full is dropped, so it is typed again until it is read.
+        bool wentDown = false;
+        for (int tries = 0; tries < 10 && !wentDown && !session.exited(); ++tries) {
+            session.type("5");
+            wentDown = session.waitUntil([&] { return shownScore(game) == "   9"; }, 1s);
         }
+        if (!wentDown) return playFailure(session, writer, "the player did not go down");
         return endsOnEscape(session);
     }, {"/D50"});
 }
