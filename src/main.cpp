@@ -1,5 +1,7 @@
 // Program entry: sets up the terminal, the sound and the clock, joins the arguments into the
 // command line and hands over to the game.
+#include <poll.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,7 +26,13 @@ int main(int argc, char** argv) {
         console::TerminalConsole terminal;
         console::TerminalClock clock(terminal);
         console::setTerminationHook(&sound::silenceSoundNow);
-        auto tones = sound::openSystemSound([&terminal] { terminal.present(); });
+        // While a request waits for the sound: keep the screen up to date, and sleep until the
+        // sound says the wait can end (or a slice has passed, for the screen's sake).
+        auto tones = sound::openSystemSound([&terminal](int wakeFd) {
+            terminal.present();
+            pollfd wake{wakeFd, POLLIN, 0};
+            ::poll(&wake, 1, 16);
+        });
         support::SystemTimeOfDay timeOfDay;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;

@@ -1,0 +1,38 @@
+#pragma once
+#include <chrono>
+#include <memory>
+
+#include "sound/clock_player.h"
+#include "sound/live_queue.h"
+#include "sound/sdl_output.h"
+
+namespace tavlik::sound {
+
+// Opens the audio device on a thread of its own, so that nothing the game shows or reads
+// waits for the audio system (a sound server that never answers, a slow ALSA start-up). The
+// clock player plays meanwhile. A device that opens within `patience` is started and takes
+// the player over at its first block; one that opens later, or after the sound has been
+// closed, is closed unused by that thread. Nobody ever waits for the thread.
+class DeviceOpening {
+public:
+    enum class Progress {
+        Opening,   // the thread is still at it, within the patience
+        Starting,  // the device is open and started, but has not played its first block
+        Done,      // nothing more to wait for: the device plays, failed or was given up
+    };
+
+    DeviceOpening(LiveQueue& queue, ClockPlayer& clock, std::chrono::milliseconds patience);
+    DeviceOpening(const DeviceOpening&) = delete;
+    DeviceOpening& operator=(const DeviceOpening&) = delete;
+
+    Progress progress();
+    // Gives the device up for good, whatever the thread is doing, and returns the started
+    // output, if any, for the caller to detach and finish.
+    std::unique_ptr<SdlOutput> giveUp();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;  // also held by the thread
+};
+
+}  // namespace tavlik::sound
