@@ -39,6 +39,8 @@ public:
 
     // Called by `output`'s callback with the queue locked: the player is brought up to the
     // last whole tick the clock has reached, and from then on the callback runs the ticks.
+    // The caller then notifies the queue's playerCv() after unlocking, so that the thread
+    // stops sleeping towards the next entry's end and watches the output instead.
     void handOver(WatchedOutput& output);
 
 private:
