@@ -151,6 +151,13 @@ bool isFault(int signal) {
     return ::testing::AssertionSuccess();
 }
 
+// The threads there are before the sound opens. A sanitizer's runtime may start a thread of
+// its own at the first thread start, so one is started and ended first.
+std::set<pid_t> threadsBeforeTheSound() {
+    std::thread([] {}).join();
+    return tasks::taskIds();
+}
+
 sigset_t callerMask() {
     sigset_t mask;
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
@@ -166,7 +173,7 @@ bool sameMask(const sigset_t& a, const sigset_t& b) {
 
 TEST(SoundThreads, BlockAsyncSignalsWhileTheOpeningWaitsInsideSdl) {
     SilentSoundServer server;
-    const auto before = tasks::taskIds();
+    const auto before = threadsBeforeTheSound();
     const sigset_t mask = callerMask();
     auto sound = openSystemSound({});
     EXPECT_TRUE(sameMask(callerMask(), mask)) << "the game thread's mask is left as it was";
@@ -179,7 +186,7 @@ TEST(SoundThreads, BlockAsyncSignalsWhileTheOpeningWaitsInsideSdl) {
 
 TEST(SoundThreads, BlockAsyncSignalsWhileTheDevicePlays) {
     fixtures::DiskFile disk;
-    const auto before = tasks::taskIds();
+    const auto before = threadsBeforeTheSound();
     auto sound = openSystemSound({});
     ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
     EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "SDLAudio"}));
