@@ -28,19 +28,20 @@ DeviceOpening::DeviceOpening(LiveQueue& queue, ClockPlayer& clock, std::chrono::
         if (output && shared->wanted && Clock::now() <= shared->readyBy) {
             output->start(queue, clock);
             shared->output = std::move(output);
-            return;
+        } else {
+            shared->wanted = false;
+            lock.unlock();
+            output.reset();  // it never played: closing it touches nothing of the program's
         }
-        shared->wanted = false;
-        lock.unlock();
-        output.reset();  // it never played: closing it touches nothing of the program's
+        SdlOutput::forgetThread();
     }).detach();
 }
 
-DeviceOpening::Progress DeviceOpening::progress() {
+bool DeviceOpening::pending() {
     const std::lock_guard lock(shared_->mutex);
-    if (shared_->output) return shared_->output->blocksPlayed() == 0 ? Progress::Starting : Progress::Done;
-    if (shared_->wanted && Clock::now() > shared_->readyBy) shared_->wanted = false;
-    return shared_->wanted ? Progress::Opening : Progress::Done;
+    if (shared_->output) return shared_->output->blocksPlayed() == 0;
+    if (Clock::now() > shared_->readyBy) shared_->wanted = false;
+    return shared_->wanted;
 }
 
 std::unique_ptr<SdlOutput> DeviceOpening::giveUp() {

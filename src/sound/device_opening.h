@@ -15,17 +15,13 @@ namespace tavlik::sound {
 // closed, is closed unused by that thread. Nobody ever waits for the thread.
 class DeviceOpening {
 public:
-    enum class Progress {
-        Opening,   // the thread is still at it, within the patience
-        Starting,  // the device is open and started, but has not played its first block
-        Done,      // nothing more to wait for: the device plays, failed or was given up
-    };
-
     DeviceOpening(LiveQueue& queue, ClockPlayer& clock, std::chrono::milliseconds patience);
     DeviceOpening(const DeviceOpening&) = delete;
     DeviceOpening& operator=(const DeviceOpening&) = delete;
 
-    Progress progress();
+    // True while a device may still take the player over: the thread is still opening it
+    // within the patience, or it has started but not yet played its first block.
+    bool pending();
     // Gives the device up for good, whatever the thread is doing, and returns the started
     // output, if any, for the caller to detach and finish.
     std::unique_ptr<SdlOutput> giveUp();

@@ -95,6 +95,8 @@ void SdlOutput::finish(std::unique_ptr<SdlOutput> output) {
     kept->push_back(std::move(output));
 }
 
+void SdlOutput::forgetThread() { SDL_TLSCleanup(); }
+
 bool SdlOutput::deviceStopped() const { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
 void SdlOutput::fill(void* self, std::uint8_t* stream, int length) {

@@ -37,6 +37,10 @@ public:
     bool deviceStopped() const override;
     void abandon() override { abandoned_.store(true, std::memory_order_release); }
 
+    // Frees what SDL keeps for the calling thread: the last call of a thread of our own that
+    // used SDL.
+    static void forgetThread();
+
     // Async-signal-safe: every output writes silence from its next block on, until unsilence().
     static void silenceAll() noexcept;
     static void unsilence() noexcept;

@@ -30,10 +30,10 @@ SystemSound::~SystemSound() {
 }
 
 SystemSound::Output SystemSound::output() {
-    // The progress first: a device playing its first block by now is then seen taking over.
-    const DeviceOpening::Progress progress = opening_.progress();
+    // Asked first: a device playing its first block by now is then seen taking over.
+    const bool pending = opening_.pending();
     if (!clock_->ticking()) return Output::Device;
-    return progress == DeviceOpening::Progress::Done ? Output::Clock : Output::Opening;
+    return pending ? Output::Opening : Output::Clock;
 }
 
 std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting) {
