@@ -4,8 +4,9 @@
     bench/measure_startup.py [binary] [runs]
 
 The clock starts just before the game is started and stops when the name of the first maze
-(the last text of its screen) has reached the terminal; then Escape ends the game. The audio
-system is whatever the environment gives SDL, e.g. SDL_AUDIODRIVER=dummy for none.
+(the last text of its screen) has reached the terminal; then Escape ends the game, and the
+time from Escape to the game's end is reported too. The audio system is whatever the
+environment gives SDL, e.g. SDL_AUDIODRIVER=dummy for none.
 """
 import fcntl
 import os
@@ -48,37 +49,48 @@ def one_run(binary):
     shown = read_until(fd, MAZE_NAME, start + GIVE_UP_SECONDS)
     elapsed = time.monotonic() - start
     os.write(fd, b"\033")
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
+    escaped = time.monotonic()
+    ended = None
+    while time.monotonic() < escaped + 10:
         if os.waitpid(pid, os.WNOHANG)[0] == pid:
+            ended = time.monotonic() - escaped
             break
         # Keep draining, so a game writing its last screen never blocks on a full terminal.
-        if select.select([fd], [], [], 0.05)[0]:
+        if select.select([fd], [], [], 0.001)[0]:
             try:
                 os.read(fd, 65536)
             except OSError:
                 pass
-    else:
+    if ended is None:
         os.kill(pid, signal.SIGKILL)
         os.waitpid(pid, 0)
-        print("  (the game did not end within 10 s of Escape)")
     os.close(fd)
-    return elapsed if shown else None
+    return (elapsed if shown else None), ended
+
+
+def summary(label, values):
+    return (f"{label}: min {min(values):.1f} ms  median {statistics.median(values):.1f} ms"
+            f"  max {max(values):.1f} ms")
 
 
 def main():
     binary = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/release/tavlik")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    times = []
+    shown, ended = [], []
     for _ in range(runs):
-        elapsed = one_run(binary)
+        elapsed, end = one_run(binary)
         if elapsed is None:
             print(f"the first maze did not appear within {GIVE_UP_SECONDS} s")
             return 1
-        times.append(elapsed * 1000)
+        if end is None:
+            print("the game did not end within 10 s of Escape")
+            return 1
+        shown.append(elapsed * 1000)
+        ended.append(end * 1000)
     driver = os.environ.get("SDL_AUDIODRIVER", "default")
-    print(f"start to first maze screen, {runs} runs, audio driver {driver}:")
-    print(f"  min {min(times):.1f} ms  median {statistics.median(times):.1f} ms  max {max(times):.1f} ms")
+    print(f"{runs} runs, audio driver {driver}:")
+    print(summary("  start to first maze screen", shown))
+    print(summary("  Escape to the end         ", ended))
     return 0
 
 

@@ -66,7 +66,7 @@ void ClockPlayer::run() {
     }
 }
 
-// Wakes only when the output could first count as stalled, not at a fixed interval.
+// While the output plays, the thread looks at it once per stall limit, not on every block.
 void ClockPlayer::watchOutput(std::unique_lock<std::mutex>& held) {
     queue_.playerCv().wait_until(held, lastProgress_ + kStallLimit, [&] { return stopping_; });
     if (stopping_) return;
@@ -98,9 +98,9 @@ void ClockPlayer::playTicks(std::unique_lock<std::mutex>& held) {
     });
     if (interrupted) return;
     catchUp();
-    if (queue_.wakeDue()) {
+    if (queue_.tellRequest()) {
         held.unlock();
-        queue_.wakeRequest();
+        queue_.notifyRequest();
         held.lock();
     }
 }

@@ -38,19 +38,13 @@ bool LiveQueue::awaitedHolds() const {
     return false;
 }
 
-bool LiveQueue::wakeDue() {
+bool LiveQueue::tellRequest() {
     if (told_ || !awaitedHolds()) return false;
     told_ = true;
-    return true;
-}
-
-void LiveQueue::wakeRequest() {
-    if (!whileWaiting_) {
-        requestsCv_.notify_all();
-        return;
-    }
+    if (!whileWaiting_) return true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    return false;
 }
 
 void LiveQueue::drainWake() {
@@ -60,7 +54,6 @@ void LiveQueue::drainWake() {
 
 void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
     awaiting_ = what;
-    told_ = true;  // nothing to tell before the wait has begun
     if (what == Awaiting::Foreground) {
         queue_.watchForeground();
         signalPlayer(held);
@@ -71,16 +64,19 @@ void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
             signalPlayer(held);
             continue;
         }
-        told_ = false;
         if (whileWaiting_) {
             held.unlock();
             whileWaiting_(wakeFd_);
-            drainWake();
             held.lock();
         } else {
             requestsCv_.wait(held);
         }
     }
+    // What the player has told holds until the request acts on it, so the wait is over once
+    // told. The player wrote the descriptor with the lock held: it is readable now, and must
+    // not be when the next wait begins.
+    if (told_ && whileWaiting_) drainWake();
+    told_ = false;
     awaiting_ = Awaiting::Nothing;
 }
 

@@ -18,7 +18,8 @@ using WaitHook = std::function<void(int wakeFd)>;
 // The note queue shared between the game thread (requests) and whatever runs the player in
 // real time (the audio callback or the clock thread). A waiting request sleeps until the
 // player tells it that it can go on, never on a timer; the player side locks the queue only
-// briefly and tells the request after unlocking.
+// briefly (a hook's descriptor is written under the lock, a condition variable notified
+// after it).
 class LiveQueue final : public PlayerPort {
 public:
     // Without a hook a waiting request sleeps on a condition variable.
@@ -37,11 +38,12 @@ public:
     // The player side.
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
     NoteQueue& queue() { return queue_; }  // only with the lock held
-    // With the lock held, after the player has worked: true when the waiting request can now
-    // go on and has not been told yet. The caller then calls wakeRequest() after unlocking.
-    bool wakeDue();
-    // Tells the waiting request to look again. Allocation-free.
-    void wakeRequest();
+    // With the lock held, after the player has worked: tells a waiting request that can now
+    // go on, once. A hook's wake descriptor is written at once (no allocation, no blocking);
+    // a request on the condition variable needs notifyRequest() after unlocking, and then
+    // this returns true.
+    bool tellRequest();
+    void notifyRequest() { requestsCv_.notify_all(); }
     // Wakes the clock thread when the player starts, stops or gains a foreground waiter.
     std::condition_variable& playerCv() { return playerCv_; }
     // Counts what the clock thread must react to at once (start, silence, foreground wait).
@@ -62,7 +64,7 @@ private:
     NoteQueue queue_;
     std::uint64_t playerEvents_ = 0;
     Awaiting awaiting_ = Awaiting::Nothing;
-    bool told_ = false;  // the waiting request has been told to look again
+    bool told_ = false;  // the request waiting now has been told to go on
     const WaitHook whileWaiting_;
     const int wakeFd_;  // an eventfd, readable while a wake-up is pending
 };

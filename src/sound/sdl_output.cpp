@@ -113,7 +113,7 @@ void SdlOutput::render(std::int16_t* out, int count) {
     if (detached_.load(std::memory_order_acquire)) return writeSilence(out, count);
     ToneSchedule schedule;
     bool tookOver = false;
-    bool wake = false;
+    bool notify = false;
     {
         auto held = queue_->lock();
         if (abandoned_.load(std::memory_order_acquire)) {
@@ -126,10 +126,10 @@ void SdlOutput::render(std::int16_t* out, int count) {
             tookOver = true;
         }
         schedule = ticks_.step(queue_->queue(), count);
-        wake = queue_->wakeDue();
+        notify = queue_->tellRequest();
     }
     if (tookOver) queue_->playerCv().notify_all();
-    if (wake) queue_->wakeRequest();
+    if (notify) queue_->notifyRequest();
     if (silencedBySignal.load(std::memory_order_relaxed)) return writeSilence(out, count);
     voice_.render(schedule, std::span(out, static_cast<std::size_t>(count)));
 }
