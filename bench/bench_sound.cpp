@@ -72,11 +72,14 @@ void requestToCallback(benchmark::State& state) {
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     ::unsetenv("SDL_DISKAUDIODELAY");
     LiveQueue queue({});
-    auto output = SdlOutput::open(queue);
+    ClockPlayer clock(queue);
+    auto output = SdlOutput::open();
     if (!output) {
         state.SkipWithError("the disk driver did not open");
         return;
     }
+    output->start(queue, clock);
+    while (clock.ticking()) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // its first block
     measureLatency(state, queue);
 }
 BENCHMARK(requestToCallback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);

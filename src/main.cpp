@@ -1,6 +1,5 @@
 // Program entry: sets up the terminal, the sound and the clock, joins the arguments into the
 // command line and hands over to the game.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -25,10 +24,11 @@ int main(int argc, char** argv) {
         console::TerminalConsole terminal;
         console::TerminalClock clock(terminal);
         console::setTerminationHook(&sound::silenceSoundNow);
-        // A request for a full sound queue waits in slices: between them, read what was typed
-        // (with its arrival time, so the ESC of a sequence split across reads is no Escape)
-        // and bring the screen up to date.
-        auto tones = sound::openSystemSound([&terminal] { terminal.waitForInput(std::chrono::steady_clock::now()); });
+        // A request for a full sound queue sleeps on the terminal and the sound together: what
+        // is typed meanwhile is read with its arrival time (so the ESC of a sequence split
+        // across reads is no Escape), a resize is drawn at once, and the wait ends as soon as
+        // the player makes room.
+        auto tones = sound::openSystemSound([&terminal](int wakeFd) { terminal.waitForEvent(wakeFd); });
         support::SystemTimeOfDay timeOfDay;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;

@@ -1,55 +1,27 @@
 // The real outputs: SDL's disk driver runs the real callback faster than real time and its
-// samples are checked; a driver that cannot open gives the steady-clock player.
+// samples are checked, also for a device that becomes ready while the clock player plays and
+// one that stalls; a driver that cannot open gives the steady-clock player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <string>
-#include <thread>
 
 #include "audio_analysis.h"
-#include "sound/sdl/system_sound.h"
+#include "sound_fixtures.h"
+#include "sound/square_voice.h"
+#include "sound/tone_requests.h"
 
 namespace tavlik::sound {
 namespace {
 
 using analysis::sampleOfTick;
 using analysis::soundSegments;
+using fixtures::playsOnTheDevice;
+using fixtures::runsDry;
 constexpr auto kRamp = SquareVoice::kRampSamples;
-
-// Waits for the player to run dry; the limit only keeps a broken build from hanging.
-void waitUntilQuiet(SystemSound& sound) {
-    for (int i = 0; i < 60000 && sound.playerRunning(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_FALSE(sound.playerRunning()) << "the player never ran dry";
-}
-
-class DiskDriver : public ::testing::Test {
-protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tavlik_sound_" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "0", 1);
-        ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-
-    std::vector<std::int16_t> samplesWritten() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
-
-    std::filesystem::path path_;
-};
+// Long enough that no test here ever sees the device given up.
+constexpr std::chrono::hours kEndlessPatience{1};
 
 std::string staccatoNotes(int count) {
     std::string tune = "MB T255 L16 MS O2";
@@ -65,14 +37,15 @@ double soundingLength(const analysis::Segment& segment) {
     return static_cast<double>(segment.end - (kRamp - 1) - segment.begin);
 }
 
-TEST_F(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
+TEST(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
+    fixtures::DiskFile disk;
     {
         auto sound = openSystemSound({});
-        ASSERT_TRUE(sound->hasAudioDevice());
+        ASSERT_TRUE(playsOnTheDevice(*sound));
         sound->playMusic(staccatoNotes(19));  // 38 entries: all queued before the player starts
-        waitUntilQuiet(*sound);
+        ASSERT_TRUE(runsDry(*sound));
     }
-    const auto segments = soundSegments(samplesWritten());
+    const auto segments = soundSegments(disk.samples());
     ASSERT_EQ(segments.size(), 19u);
     // The first note starts wherever the device was; every later one keeps the tick grid.
     const double origin = static_cast<double>(segments[0].begin);
@@ -84,65 +57,171 @@ TEST_F(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
     }
 }
 
-TEST_F(DiskDriver, RequestsWaitForRoomAndEveryNoteStillSoundsItsTicks) {
-    int waits = 0;
+TEST(DiskDriver, RequestsWaitForRoomAndEveryNoteStillSoundsItsTicks) {
+    fixtures::DiskFile disk;
+    fixtures::CountingHook waits;
     {
-        auto sound = openSystemSound([&] { ++waits; });
-        ASSERT_TRUE(sound->hasAudioDevice());
+        auto sound = openSystemSound(waits.hook());
+        ASSERT_TRUE(playsOnTheDevice(*sound));
         sound->playMusic(staccatoNotes(300));  // 600 entries: the request waits for room
-        waitUntilQuiet(*sound);
+        ASSERT_TRUE(runsDry(*sound));
     }
-    EXPECT_GT(waits, 0);
+    EXPECT_GT(waits.turns, 0);
+    EXPECT_EQ(waits.timeouts, 0) << "every wait ended by the callback's word";
     // How long the gaps last depends on how fast this thread refills the queue against a
     // driver that runs flat out; the notes themselves do not.
-    const auto segments = soundSegments(samplesWritten());
+    const auto segments = soundSegments(disk.samples());
     ASSERT_EQ(segments.size(), 300u);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         EXPECT_NEAR(soundingLength(segments[i]), sampleOfTick(kSoundingTicks), 1.0) << "note " << i;
     }
 }
 
-TEST_F(DiskDriver, SignalSafeSilenceMutesTheCallbackAtOnce) {
+TEST(DiskDriver, SignalSafeSilenceMutesTheCallbackAtOnce) {
+    fixtures::DiskFile disk;
     {
         auto sound = openSystemSound({});
-        ASSERT_TRUE(sound->hasAudioDevice());
+        ASSERT_TRUE(playsOnTheDevice(*sound));
         silenceSoundNow();
         sound->playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
-        waitUntilQuiet(*sound);
+        ASSERT_TRUE(runsDry(*sound));
     }
-    const auto samples = samplesWritten();
+    const auto samples = disk.samples();
     EXPECT_GT(samples.size(), 80000u) << "the tune's time was written";
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](auto s) { return s == 0; }));
 }
 
 TEST(NoDevice, TheClockPlayerKeepsRequestsMovingAndRunsDry) {
     ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-    int waits = 0;
-    auto sound = openSystemSound([&] { ++waits; });
-    EXPECT_FALSE(sound->hasAudioDevice());
+    auto sound = openSystemSound({});
+    EXPECT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
     sound->playMusic("MB");
     for (int i = 0; i < 40; ++i) sound->playTone(static_cast<std::int16_t>(100 + 20 * i), 0.425f);
-    EXPECT_GT(waits, 0) << "the 39th tone found the queue full";
     sound->playMusic("MF T255 L64 MS O2 gbf>gab");  // foreground: returns as its last note ends
-    waitUntilQuiet(*sound);
+    ASSERT_TRUE(runsDry(*sound));
     sound->playMusic("MB T255 L64 MS O2 gbf");
     sound->resetSound();
     EXPECT_FALSE(sound->playerRunning());
     EXPECT_EQ(sound->settings(), MusicSettings{});
 }
 
-// Last in this file: the stalled device is left open, as it would be in the program.
-using StoppingDevice = DiskDriver;
+// The notes N37..N55 (C of octave 3 up to F sharp of octave 4), all different, each 112
+// sounding ticks and a 37-tick gap at tempo 120: 38 entries, about 4.9 s on the clock.
+constexpr int kFirstNote = 37;
+constexpr int kNotes = 19;
+constexpr int kLongSounding = 112;
+constexpr int kLongNote = 149;
 
-TEST_F(StoppingDevice, HandsThePlayerToTheClock) {
-    ::setenv("SDL_DISKAUDIODELAY", "600000", 1);  // one block, then the driver sleeps
-    auto sound = openSystemSound({});
-    ASSERT_TRUE(sound->hasAudioDevice());
+std::string distinctNotes() {
+    std::string tune = "MB T120 L8 MS";
+    for (int n = kFirstNote; n < kFirstNote + kNotes; ++n) tune += "N" + std::to_string(n);
+    return tune;
+}
+
+// Which of the tune's notes a stretch of sound is: the nearest pitch.
+int noteOf(const std::vector<std::int16_t>& samples, const analysis::Segment& segment) {
+    const double pitch = analysis::pitchByZeroCrossings(samples, segment.begin, segment.end - kRamp);
+    int best = -1;
+    double bestRatio = 0;
+    for (int i = 0; i < kNotes; ++i) {
+        const int n = kFirstNote + i - 1;
+        const double ratio = std::abs(std::log(pitch / pcPitch(noteFrequency(n / 12, n % 12))));
+        if (best < 0 || ratio < bestRatio) {
+            best = i;
+            bestRatio = ratio;
+        }
+    }
+    return bestRatio < 0.02 ? best : -1;
+}
+
+double boundaryOfEnd(const analysis::Segment& segment) { return static_cast<double>(segment.end - (kRamp - 1)); }
+
+TEST(LateDevice, TakesThePlayerOverMidTuneWithNoEntryLostShortenedOrDoubled) {
+    fixtures::PipeDevice pipe;
+    {
+        SystemSound sound({}, kEndlessPatience);
+        sound.playMusic(distinctNotes());
+        // The driver is stuck opening the pipe: the clock plays the first notes meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_EQ(sound.output(), SystemSound::Output::Opening);
+        pipe.startReading();
+        ASSERT_TRUE(playsOnTheDevice(sound));
+        ASSERT_TRUE(runsDry(sound));
+    }
+    const auto samples = pipe.samples();
+    const auto segments = soundSegments(samples);
+    ASSERT_GE(segments.size(), 2u);
+    ASSERT_LE(segments.size(), static_cast<std::size_t>(kNotes - 2)) << "the clock played at least 600 ms";
+    // From the second segment on, whole notes: the rest of the tune, in order, each once, on
+    // the tick grid. The first is what was left of the note playing at the hand-over.
+    const std::size_t firstWhole = kNotes - (segments.size() - 1);
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_EQ(noteOf(samples, segments[i]), static_cast<int>(firstWhole + i - 1));
+        EXPECT_NEAR(soundingLength(segments[i]), sampleOfTick(kLongSounding), 1.0);
+        if (i >= 2) {
+            EXPECT_NEAR(static_cast<double>(segments[i].begin - segments[i - 1].begin),
+                        sampleOfTick(kLongNote), 1.0);
+        }
+    }
+    // The note under way ended exactly where its entry did, no later and no earlier.
+    EXPECT_NEAR(static_cast<double>(segments[1].begin) - boundaryOfEnd(segments[0]),
+                sampleOfTick(kLongNote - kLongSounding), 1.0);
+    EXPECT_LE(soundingLength(segments[0]), sampleOfTick(kLongSounding) + 1.0);
+    if (soundingLength(segments[0]) > sampleOfTick(10)) {
+        EXPECT_EQ(noteOf(samples, segments[0]), static_cast<int>(firstWhole) - 1);
+    }
+}
+
+TEST(LateDevice, SignalSafeSilenceBeforeItIsReadyKeepsItSilent) {
+    fixtures::PipeDevice pipe;
+    {
+        SystemSound sound({}, kEndlessPatience);
+        silenceSoundNow();
+        sound.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
+        pipe.startReading();
+        ASSERT_TRUE(playsOnTheDevice(sound));
+        ASSERT_TRUE(runsDry(sound));
+    }
+    const auto samples = pipe.samples();
+    EXPECT_GT(samples.size(), 0u);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](auto s) { return s == 0; }));
+}
+
+TEST(LateDevice, StopSoundSilencesItAtOnce) {
+    fixtures::PipeDevice pipe;
+    constexpr float kLongestTone = 2978.0f;  // 65535 ticks, nearly two minutes
+    {
+        SystemSound sound({}, kEndlessPatience);
+        sound.playMusic("MB");
+        sound.playTone(440, kLongestTone);
+        pipe.startReading();
+        ASSERT_TRUE(playsOnTheDevice(sound));
+        sound.stopSound();
+        EXPECT_FALSE(sound.playerRunning());
+        // More than the pipe and the driver's stream buffer hold, before the device closes:
+        // samples rendered after the stop.
+        const std::size_t atStop = pipe.bytesRead();
+        ASSERT_TRUE(fixtures::eventually([&] { return pipe.bytesRead() > atStop + (128 << 10); }));
+    }
+    const auto samples = pipe.samples();
+    const auto segments = soundSegments(samples);
+    ASSERT_EQ(segments.size(), 1u) << "silence from the stop on";
+    EXPECT_LT(segments[0].end, samples.size());
+    EXPECT_LT(soundingLength(segments[0]), sampleOfTick(65535) - sampleOfTick(1000)) << "cut short";
+}
+
+TEST(StallingDevice, HandsThePlayerBackToTheClock) {
+    fixtures::PipeDevice pipe;
+    SystemSound sound({}, kEndlessPatience);
+    pipe.startReading();
+    ASSERT_TRUE(playsOnTheDevice(sound));
+    pipe.stopReading();  // the driver blocks on the full pipe
     std::string tune = "MB T255 L64 MS O2";
     for (int i = 0; i < 20; ++i) tune += "gbf>gab<";
-    sound->playMusic(tune);  // more than the queue holds: only the clock can make room
-    waitUntilQuiet(*sound);
-    EXPECT_FALSE(sound->hasAudioDevice());
+    sound.playMusic(tune);  // more than the queue holds: only the clock can make room
+    ASSERT_TRUE(runsDry(sound));
+    EXPECT_EQ(sound.output(), SystemSound::Output::Clock);
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
 #include "sound/sdl/clock_player.h"
 
 #include "sound/player_tick.h"
+#include "sound/sdl/sound_thread.h"
 
 namespace tavlik::sound {
 
-namespace {
-
-constexpr std::chrono::milliseconds kWatchInterval{100};
-
-}  // namespace
-
-ClockPlayer::ClockPlayer(LiveQueue& queue, WatchedOutput* output)
-    : queue_(queue), output_(output), thread_([this] { run(); }) {}
+ClockPlayer::ClockPlayer(LiveQueue& queue)
+    : queue_(queue), thread_(startSoundThread("tavlik-clock", [this] { run(); })) {}
 
 ClockPlayer::~ClockPlayer() {
     {
@@ -31,13 +26,30 @@ std::int64_t ClockPlayer::ticksNow() const {
     return ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin_).count());
 }
 
+void ClockPlayer::catchUp() {
+    NoteQueue& queue = queue_.queue();
+    const std::int64_t now = ticksNow();
+    if (queue.starts() != seenStarts_) {
+        // A start: ticks before it did nothing, the first entry sounds from the next one.
+        seenStarts_ = queue.starts();
+    } else if (now > ticksDone_) {
+        queue.advance(static_cast<std::uint64_t>(now - ticksDone_));
+    }
+    ticksDone_ = now;
+}
+
+void ClockPlayer::handOver(WatchedOutput& output) {
+    if (output_ == nullptr) catchUp();
+    output_ = &output;
+    lastBlocks_ = output.blocksPlayed();
+    lastProgress_ = Clock::now();
+}
+
 void ClockPlayer::run() {
     auto held = queue_.lock();
     // A request may already have started the player before this thread first ran.
     seenStarts_ = queue_.queue().starts();
     ticksDone_ = ticksNow();
-    lastProgress_ = Clock::now();
-    if (output_ != nullptr) lastBlocks_ = output_->blocksPlayed();
     while (!stopping_) {
         NoteQueue& queue = queue_.queue();
         if (!queue.running()) {
@@ -54,17 +66,20 @@ void ClockPlayer::run() {
     }
 }
 
+// While the output plays, the thread looks at it once per stall limit, not on every block.
 void ClockPlayer::watchOutput(std::unique_lock<std::mutex>& held) {
-    queue_.playerCv().wait_for(held, kWatchInterval, [&] { return stopping_; });
+    queue_.playerCv().wait_until(held, lastProgress_ + kStallLimit, [&] { return stopping_; });
+    if (stopping_) return;
     const auto now = Clock::now();
     const std::uint64_t blocks = output_->blocksPlayed();
     if (blocks != lastBlocks_) {
         lastBlocks_ = blocks;
         lastProgress_ = now;
     }
-    if (output_->deviceStopped() || now - lastProgress_ > kStallLimit) {
+    if (output_->deviceStopped() || now - lastProgress_ >= kStallLimit) {
         output_->abandon();
         output_ = nullptr;
+        // The clock goes on from this tick, as a start would.
         seenStarts_ = queue_.queue().starts();
         ticksDone_ = ticksNow();
     }
@@ -72,25 +87,20 @@ void ClockPlayer::watchOutput(std::unique_lock<std::mutex>& held) {
 
 void ClockPlayer::playTicks(std::unique_lock<std::mutex>& held) {
     NoteQueue& queue = queue_.queue();
-    if (queue.starts() != seenStarts_) {
-        // A start: ticks before it did nothing, the first entry sounds from the next one.
-        seenStarts_ = queue.starts();
-        ticksDone_ = ticksNow();
-    }
+    if (queue.starts() != seenStarts_) catchUp();
     const std::uint32_t ahead =
         queue_.foregroundWaiting() ? queue.ticksToForegroundCheck() : queue.ticksToNextChange();
     const auto wake = origin_ + std::chrono::nanoseconds(nanosOfTick(ticksDone_ + ahead));
     const std::uint64_t events = queue_.playerEvents();
-    const bool interrupted = queue_.playerCv().wait_until(
-        held, wake, [&] { return stopping_ || queue_.playerEvents() != events; });
+    // An output taking over also ends the wait: from then on its callback runs the ticks.
+    const bool interrupted = queue_.playerCv().wait_until(held, wake, [&] {
+        return stopping_ || output_ != nullptr || queue_.playerEvents() != events;
+    });
     if (interrupted) return;
-    const std::int64_t now = ticksNow();
-    if (now <= ticksDone_) return;
-    const bool changed = queue.advance(static_cast<std::uint64_t>(now - ticksDone_));
-    ticksDone_ = now;
-    if (changed || queue_.foregroundWaiting()) {
+    catchUp();
+    if (queue_.tellRequest()) {
         held.unlock();
-        queue_.notifyRequests();
+        queue_.notifyRequest();
         held.lock();
     }
 }

@@ -22,19 +22,26 @@ public:
 
 // Runs the player on the steady clock in a thread of its own, waking only where an entry
 // ends (or a foreground wait may end) and sleeping on the queue while the player is stopped.
-// Given an output, it first only watches it, and takes the ticks over when the output stops.
+// An output that becomes ready takes the ticks over; the thread then only watches it, and
+// takes the ticks back when the output stops.
 class ClockPlayer {
 public:
     // How long a playing output may go without a callback before it counts as stopped.
     static constexpr std::chrono::milliseconds kStallLimit{500};
 
-    explicit ClockPlayer(LiveQueue& queue, WatchedOutput* output = nullptr);
+    explicit ClockPlayer(LiveQueue& queue);
     ~ClockPlayer();
     ClockPlayer(const ClockPlayer&) = delete;
     ClockPlayer& operator=(const ClockPlayer&) = delete;
 
-    // True once the thread runs the player's ticks.
+    // True while the thread runs the player's ticks.
     bool ticking();
+
+    // Called by `output`'s callback with the queue locked: the player is brought up to the
+    // last whole tick the clock has reached, and from then on the callback runs the ticks.
+    // The caller then notifies the queue's playerCv() after unlocking, so that the thread
+    // stops sleeping towards the next entry's end and watches the output instead.
+    void handOver(WatchedOutput& output);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -42,11 +49,14 @@ private:
     void run();
     void watchOutput(std::unique_lock<std::mutex>& held);
     void playTicks(std::unique_lock<std::mutex>& held);
+    // Runs the player's ticks up to now.
+    void catchUp();
     std::int64_t ticksNow() const;
 
     LiveQueue& queue_;
-    WatchedOutput* output_;  // null once the thread is the clock; guarded by the queue lock
-    bool stopping_ = false;  // guarded by the queue lock
+    // Everything below is guarded by the queue lock.
+    WatchedOutput* output_ = nullptr;  // the output running the ticks, if any
+    bool stopping_ = false;
     const Clock::time_point origin_ = Clock::now();
     std::uint64_t seenStarts_ = 0;
     std::int64_t ticksDone_ = 0;

@@ -1,6 +1,26 @@
 #include "sound/sdl/live_queue.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 namespace tavlik::sound {
+
+namespace {
+
+int openWakeFd() {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "sound: eventfd");
+    return fd;
+}
+
+}  // namespace
+
+LiveQueue::LiveQueue(WaitHook whileWaiting) : whileWaiting_(std::move(whileWaiting)), wakeFd_(openWakeFd()) {}
+
+LiveQueue::~LiveQueue() { ::close(wakeFd_); }
 
 void LiveQueue::signalPlayer(std::unique_lock<std::mutex>& held) {
     ++playerEvents_;
@@ -9,24 +29,60 @@ void LiveQueue::signalPlayer(std::unique_lock<std::mutex>& held) {
     held.lock();
 }
 
-template <typename Ready>
-void LiveQueue::waitUntil(std::unique_lock<std::mutex>& held, Ready ready) {
-    while (!ready()) {
+bool LiveQueue::awaitedHolds() const {
+    switch (awaiting_) {
+    case Awaiting::Room: return !queue_.full();
+    case Awaiting::Foreground: return queue_.foregroundReached();
+    case Awaiting::Nothing: break;
+    }
+    return false;
+}
+
+bool LiveQueue::tellRequest() {
+    if (told_ || !awaitedHolds()) return false;
+    told_ = true;
+    if (!whileWaiting_) return true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    return false;
+}
+
+void LiveQueue::drainWake() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+}
+
+void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
+    awaiting_ = what;
+    if (what == Awaiting::Foreground) {
+        queue_.watchForeground();
+        signalPlayer(held);
+    }
+    while (!awaitedHolds()) {
         if (queue_.waiting() > 0 && !queue_.running()) {
             queue_.start();
             signalPlayer(held);
             continue;
         }
-        held.unlock();
-        if (whileWaiting_) whileWaiting_();
-        held.lock();
-        requestsCv_.wait_for(held, kWaitSlice, ready);
+        if (whileWaiting_) {
+            held.unlock();
+            whileWaiting_(wakeFd_);
+            held.lock();
+        } else {
+            requestsCv_.wait(held);
+        }
     }
+    // What the player has told holds until the request acts on it, so the wait is over once
+    // told. The player wrote the descriptor with the lock held: it is readable now, and must
+    // not be when the next wait begins.
+    if (told_ && whileWaiting_) drainWake();
+    told_ = false;
+    awaiting_ = Awaiting::Nothing;
 }
 
 void LiveQueue::enqueue(const QueueEntry& entry) {
     auto held = lock();
-    waitUntil(held, [&] { return !queue_.full(); });
+    if (queue_.full()) waitFor(held, Awaiting::Room);
     queue_.tryPush(entry);
 }
 
@@ -40,11 +96,7 @@ void LiveQueue::startPlayer() {
 void LiveQueue::waitForForeground() {
     auto held = lock();
     if (queue_.foregroundHolds()) return;
-    ++foregroundWaiters_;
-    queue_.watchForeground();
-    signalPlayer(held);
-    waitUntil(held, [&] { return queue_.foregroundReached(); });
-    --foregroundWaiters_;
+    waitFor(held, Awaiting::Foreground);
 }
 
 void LiveQueue::silence() {

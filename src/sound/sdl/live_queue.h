@@ -1,6 +1,6 @@
 #pragma once
-#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -9,14 +9,24 @@
 
 namespace tavlik::sound {
 
+// Runs on the requesting thread while a request waits (for room in a full queue, or for the
+// foreground condition), never with the queue locked. It must return once `wakeFd` is
+// readable, which the player makes it exactly when the wait can end; it may return earlier
+// (for a key or a signal), and is then called again while the wait goes on.
+using WaitHook = std::function<void(int wakeFd)>;
+
 // The note queue shared between the game thread (requests) and whatever runs the player in
-// real time (the audio callback or the clock thread). Requests wait on it without spinning;
-// the player side locks it briefly and tells waiters after unlocking.
+// real time (the audio callback or the clock thread). A waiting request sleeps until the
+// player tells it that it can go on, never on a timer; the player side locks the queue only
+// briefly (a hook's descriptor is written under the lock, a condition variable notified
+// after it).
 class LiveQueue final : public PlayerPort {
 public:
-    // `whileWaiting` runs on the requesting thread each time a request is about to wait,
-    // never with the queue locked.
-    explicit LiveQueue(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)) {}
+    // Without a hook a waiting request sleeps on a condition variable.
+    explicit LiveQueue(WaitHook whileWaiting);
+    ~LiveQueue() override;
+    LiveQueue(const LiveQueue&) = delete;
+    LiveQueue& operator=(const LiveQueue&) = delete;
 
     void enqueue(const QueueEntry& entry) override;
     void startPlayer() override;
@@ -28,29 +38,35 @@ public:
     // The player side.
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
     NoteQueue& queue() { return queue_; }  // only with the lock held
-    // Waiting requests re-check the queue. Call without the lock.
-    void notifyRequests() { requestsCv_.notify_all(); }
+    // With the lock held, after the player has worked: tells a waiting request that can now
+    // go on, once. A hook's wake descriptor is written at once (no allocation, no blocking);
+    // a request on the condition variable needs notifyRequest() after unlocking, and then
+    // this returns true.
+    bool tellRequest();
+    void notifyRequest() { requestsCv_.notify_all(); }
     // Wakes the clock thread when the player starts, stops or gains a foreground waiter.
     std::condition_variable& playerCv() { return playerCv_; }
     // Counts what the clock thread must react to at once (start, silence, foreground wait).
     std::uint64_t playerEvents() const { return playerEvents_; }  // only with the lock held
-    bool foregroundWaiting() const { return foregroundWaiters_ > 0; }  // only with the lock held
+    bool foregroundWaiting() const { return awaiting_ == Awaiting::Foreground; }  // only with the lock held
 
 private:
-    // How long a request waits before giving the program another turn of whileWaiting.
-    static constexpr std::chrono::milliseconds kWaitSlice{16};
+    enum class Awaiting { Nothing, Room, Foreground };
 
-    template <typename Ready>
-    void waitUntil(std::unique_lock<std::mutex>& held, Ready ready);
+    void waitFor(std::unique_lock<std::mutex>& held, Awaiting what);
+    bool awaitedHolds() const;
     void signalPlayer(std::unique_lock<std::mutex>& held);
+    void drainWake();
 
     std::mutex mutex_;
     std::condition_variable requestsCv_;
     std::condition_variable playerCv_;
     NoteQueue queue_;
     std::uint64_t playerEvents_ = 0;
-    int foregroundWaiters_ = 0;
-    std::function<void()> whileWaiting_;
+    Awaiting awaiting_ = Awaiting::Nothing;
+    bool told_ = false;  // the request waiting now has been told to go on
+    const WaitHook whileWaiting_;
+    const int wakeFd_;  // an eventfd, readable while a wake-up is pending
 };
 
 }  // namespace tavlik::sound

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace tavlik::sound {
 
@@ -29,24 +30,53 @@ void quietAlsa() {
     }
 }
 
+// Shared by every QuietPlatform. Never destroyed: a thread stuck in the audio system may
+// still leave its QuietPlatform while the program exits.
+struct StderrRedirect {
+    std::mutex mutex;
+    int holders = 0;
+    int saved = -1;  // the real standard error while it is redirected
+};
+
+StderrRedirect& redirect() {
+    static auto* const shared = new StderrRedirect;
+    return *shared;
+}
+
+void restoreStderr(StderrRedirect& state) {
+    if (state.saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(state.saved, STDERR_FILENO);
+    ::close(state.saved);
+    state.saved = -1;
+}
+
 }  // namespace
 
 QuietPlatform::QuietPlatform() {
     SDL_LogSetOutputFunction(discardSdlLog, nullptr);
     quietAlsa();
+    StderrRedirect& state = redirect();
+    const std::lock_guard lock(state.mutex);
+    if (state.holders++ > 0) return;
     std::fflush(stderr);
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0) return;
-    savedStderr_ = ::dup(STDERR_FILENO);
-    if (savedStderr_ >= 0) ::dup2(nowhere, STDERR_FILENO);
+    state.saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (state.saved >= 0) ::dup2(nowhere, STDERR_FILENO);
     ::close(nowhere);
 }
 
 QuietPlatform::~QuietPlatform() {
-    if (savedStderr_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(savedStderr_, STDERR_FILENO);
-    ::close(savedStderr_);
+    StderrRedirect& state = redirect();
+    const std::lock_guard lock(state.mutex);
+    if (--state.holders == 0) restoreStderr(state);
+}
+
+void QuietPlatform::giveBackStderr() {
+    StderrRedirect& state = redirect();
+    const std::lock_guard lock(state.mutex);
+    restoreStderr(state);
 }
 
 }  // namespace tavlik::sound

@@ -14,36 +14,50 @@ namespace tavlik::sound {
 // callback runs the player. Nothing SDL or ALSA says reaches the terminal.
 class SdlOutput final : public WatchedOutput {
 public:
-    // Null when no device opens.
-    static std::unique_ptr<SdlOutput> open(LiveQueue& queue);
-    // Silence at once, then the device is closed (unless stuck).
+    // Opens the device, paused; null when none opens. It can take long (a sound server may
+    // never answer), so the program calls it beside the game. Threads that SDL starts block
+    // every asynchronous signal, whatever the calling thread's mask.
+    static std::unique_ptr<SdlOutput> open();
+    // Silence, then the device is closed.
     ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
+    // Unpauses the device, whose callback from then on plays `queue`. Its first block takes
+    // the player over from `clock`, at a tick. Called once.
+    void start(LiveQueue& queue, ClockPlayer& clock);
+    // From now on the callback writes silence and never touches the queue or the clock
+    // player again; no callback is running when this returns. Call without the queue lock.
+    void detach();
+    // Detaches and closes a started output. One that may be stuck in its driver stays open,
+    // silent, for the rest of the process: closing it would wait for the driver for ever.
+    static void finish(std::unique_ptr<SdlOutput> output);
+
     std::uint64_t blocksPlayed() const override { return blocks_.load(std::memory_order_acquire); }
     bool deviceStopped() const override;
     void abandon() override { abandoned_.store(true, std::memory_order_release); }
-    // Abandoned while its driver still counts as playing: the driver is stuck and may call
-    // back at any time, so the device cannot be closed and this object must outlive it.
-    bool stuck() const { return abandoned_.load(std::memory_order_acquire) && !deviceStopped(); }
-    // Keeps a stuck output, silent, for the rest of the process.
-    static void keepForever(std::unique_ptr<SdlOutput> output);
 
-    // Async-signal-safe: every output writes silence from its next block on.
+    // Frees what SDL keeps for the calling thread: the last call of a thread of our own that
+    // used SDL.
+    static void forgetThread();
+
+    // Async-signal-safe: every output writes silence from its next block on, until unsilence().
     static void silenceAll() noexcept;
+    static void unsilence() noexcept;
 
 private:
-    explicit SdlOutput(LiveQueue& queue) : queue_(queue) {}
+    SdlOutput() = default;
     static void fill(void* self, std::uint8_t* stream, int length);
     void render(std::int16_t* out, int count);
+    bool mayBeStuck() const;
 
-    LiveQueue& queue_;
     std::uint32_t device_ = 0;
-    SampleClock clock_;  // callback thread only
+    LiveQueue* queue_ = nullptr;  // set before the device is unpaused
+    ClockPlayer* handOverFrom_ = nullptr;  // until the first block; guarded by the queue lock
+    SampleClock ticks_;  // callback thread only
     SquareVoice voice_;  // callback thread only
     std::atomic<std::uint64_t> blocks_{0};
-    std::atomic<bool> closing_{false};
+    std::atomic<bool> detached_{false};
     std::atomic<bool> abandoned_{false};
 };
 

@@ -1,21 +1,42 @@
 #include "sound/sdl/system_sound.h"
 
+#include "sound/sdl/quiet_platform.h"
+#include "sound/sdl/sdl_output.h"
+
 namespace tavlik::sound {
 
-SystemSound::SystemSound(std::function<void()> whileWaiting)
-    : queue_(std::move(whileWaiting)), requests_(queue_), output_(SdlOutput::open(queue_)),
-      clock_(std::make_unique<ClockPlayer>(queue_, output_.get())) {}
+namespace {
+
+// Runs before any member: a silence asked for earlier belongs to an earlier sound.
+WaitHook unsilenced(WaitHook hook) {
+    SdlOutput::unsilence();
+    return hook;
+}
+
+}  // namespace
+
+SystemSound::SystemSound(WaitHook whileWaiting, std::chrono::milliseconds patience)
+    : queue_(unsilenced(std::move(whileWaiting))), requests_(queue_),
+      clock_(std::make_unique<ClockPlayer>(queue_)), opening_(queue_, *clock_, patience) {}
 
 SystemSound::~SystemSound() {
     queue_.silence();
+    std::unique_ptr<SdlOutput> output = opening_.giveUp();
+    if (output) output->detach();
     clock_.reset();  // it may still be watching the output
-    // A stuck driver may still call back late: its output stays, silent, for the rest of
-    // the process instead of being freed under it.
-    if (output_ && output_->stuck()) SdlOutput::keepForever(std::move(output_));
-    output_.reset();
+    SdlOutput::finish(std::move(output));
+    // An opening stuck in the audio system may still hold standard error away.
+    QuietPlatform::giveBackStderr();
 }
 
-std::unique_ptr<SystemSound> openSystemSound(std::function<void()> whileWaiting) {
+SystemSound::Output SystemSound::output() {
+    // Asked first: a device playing its first block by now is then seen taking over.
+    const bool pending = opening_.pending();
+    if (!clock_->ticking()) return Output::Device;
+    return pending ? Output::Opening : Output::Clock;
+}
+
+std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting) {
     return std::make_unique<SystemSound>(std::move(whileWaiting));
 }
 

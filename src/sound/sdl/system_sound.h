@@ -1,21 +1,25 @@
 #pragma once
-#include <functional>
+#include <chrono>
 #include <memory>
 
 #include "sound/sdl/clock_player.h"
+#include "sound/sdl/device_opening.h"
 #include "sound/sdl/live_queue.h"
-#include "sound/sdl/sdl_output.h"
 #include "sound/tone_device.h"
 #include "sound/tone_requests.h"
 
 namespace tavlik::sound {
 
-// The program's sound: the audio device when one opens, else (and when the device stops
-// mid-game) the same player on the steady clock, silent but keeping its timing.
+// The program's sound: the player starts at once on the steady clock, silent but keeping
+// its timing, while the audio device opens beside the game; the device takes the player over
+// when it is ready, and gives it back if it stops mid-game.
 class SystemSound final : public ToneDevice {
 public:
-    explicit SystemSound(std::function<void()> whileWaiting);
-    // Silence at once, then the device is closed.
+    // How long the device may take to open before the program does without it.
+    static constexpr std::chrono::milliseconds kDevicePatience{1000};
+
+    explicit SystemSound(WaitHook whileWaiting, std::chrono::milliseconds patience = kDevicePatience);
+    // Silence at once, then the device is closed. Never waits for the audio system.
     ~SystemSound() override;
 
     void playTone(std::int16_t frequency, float duration) override { requests_.playTone(frequency, duration); }
@@ -23,24 +27,29 @@ public:
     void resetSound() override { requests_.resetSound(); }
     void stopSound() override { requests_.stopSound(); }
 
-    // False when no device opened or the device has stopped.
-    bool hasAudioDevice() { return !clock_->ticking(); }
+    enum class Output {
+        Opening,  // the clock plays while the device may still come
+        Device,   // the device's callback plays
+        Clock,    // the clock plays for good: no device, or it stopped
+    };
+    Output output();
     bool playerRunning() { return queue_.playerRunning(); }
     const MusicSettings& settings() const { return requests_.settings(); }
 
 private:
     LiveQueue queue_;
     ToneRequests requests_;
-    std::unique_ptr<SdlOutput> output_;
     std::unique_ptr<ClockPlayer> clock_;
+    DeviceOpening opening_;
 };
 
-// Opens the program's sound. `whileWaiting` is called on the game thread each time a
-// request is about to wait for room in a full queue (never with the queue locked).
-std::unique_ptr<SystemSound> openSystemSound(std::function<void()> whileWaiting);
+// Opens the program's sound; returns without waiting for the audio device. `whileWaiting` is
+// called on the game thread while a request waits (see WaitHook).
+std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting);
 
 // Async-signal-safe: silences the audio output at once, for signal handlers that end the
-// program. Opening the sound again makes it audible again.
+// program; a device that becomes ready afterwards stays silent too. Opening the sound again
+// makes it audible again.
 void silenceSoundNow() noexcept;
 
 }  // namespace tavlik::sound

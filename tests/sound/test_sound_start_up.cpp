@@ -1,0 +1,196 @@
+// Opening the sound beside the game: a sound server that takes the connection and never
+// answers (SDL's PulseAudio driver would wait 30 s for it) neither delays the requests nor
+// the end of the program, and every thread the sound starts leaves signals to the game.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include "sound_fixtures.h"
+#include "sound/player_tick.h"
+#include "task_status.h"
+
+namespace tavlik::sound {
+namespace {
+
+using fixtures::eventually;
+
+// A PulseAudio server that accepts SDL's connection and never says a word.
+class SilentSoundServer {
+public:
+    SilentSoundServer() : path_(fixtures::scratchPath("pulse")) {
+        std::filesystem::remove(path_);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 8);
+        ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        ::setenv("PULSE_SERVER", ("unix:" + path_.string()).c_str(), 1);
+    }
+    ~SilentSoundServer() {
+        hangUp();
+        std::filesystem::remove(path_);
+    }
+    SilentSoundServer(const SilentSoundServer&) = delete;
+    SilentSoundServer& operator=(const SilentSoundServer&) = delete;
+
+    bool clientArrives() {
+        pollfd incoming{listener_, POLLIN, 0};
+        if (::poll(&incoming, 1, 20000) != 1) return false;
+        client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return client_ >= 0;
+    }
+    // True while the client still waits for an answer: it has not hung up.
+    bool clientWaiting() {
+        char bytes[4096];
+        for (;;) {
+            const ssize_t count = ::recv(client_, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (count > 0) continue;
+            return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    // The client's wait ends with a closed connection.
+    void hangUp() {
+        for (int* fd : {&client_, &listener_}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    int listener_ = -1;
+    int client_ = -1;
+};
+
+std::pair<dev_t, ino_t> standardErrorIdentity() {
+    struct stat status {};
+    ::fstat(STDERR_FILENO, &status);
+    return {status.st_dev, status.st_ino};
+}
+
+bool openingThreadGone() { return !tasks::taskNamed("tavlik-open").has_value(); }
+
+TEST(SilentSoundServer, RequestsArePlayedByTheClockWhileTheOpeningWaits) {
+    SilentSoundServer server;
+    fixtures::CountingHook waits;
+    auto sound = openSystemSound(waits.hook());
+    ASSERT_TRUE(server.clientArrives()) << "SDL asked the server";
+    const auto start = std::chrono::steady_clock::now();
+    sound->playMusic("MB");
+    // 40 tones of 33 ticks: the last waits for room until the first one has sounded.
+    for (int i = 0; i < 40; ++i) sound->playTone(300, 1.0f);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(33)));
+    EXPECT_GT(waits.turns, 0);
+    EXPECT_EQ(waits.timeouts, 0) << "the clock made room";
+    sound->playMusic("MF");
+    sound->playTone(500, 1.0f);  // foreground: waits for the sound queued before it
+    EXPECT_TRUE(server.clientWaiting()) << "all of that while SDL still waited for an answer";
+    EXPECT_NE(sound->output(), SystemSound::Output::Device);
+    sound.reset();
+    server.hangUp();
+    EXPECT_TRUE(eventually(openingThreadGone));
+}
+
+TEST(SilentSoundServer, IsGivenUpAfterThePatienceAndNeverWaitedFor) {
+    const auto standardError = standardErrorIdentity();
+    SilentSoundServer server;
+    {
+        auto sound = openSystemSound({});
+        ASSERT_TRUE(server.clientArrives());
+        ASSERT_TRUE(eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
+        EXPECT_TRUE(server.clientWaiting()) << "given up while SDL still waited";
+        sound->playMusic("MF T255 L64 MS O2 gbf>gab");
+        EXPECT_TRUE(fixtures::runsDry(*sound));
+        EXPECT_EQ(sound->output(), SystemSound::Output::Clock);
+    }
+    EXPECT_TRUE(server.clientWaiting()) << "closing the sound did not wait for the opening";
+    EXPECT_EQ(standardErrorIdentity(), standardError) << "standard error is ours again";
+    EXPECT_FALSE(openingThreadGone());
+    // Once the server goes, SDL fails and the opening thread ends by itself, unheeded.
+    server.hangUp();
+    EXPECT_TRUE(eventually(openingThreadGone));
+}
+
+bool isFault(int signal) {
+    for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+        if (signal == fault) return true;
+    }
+    return false;
+}
+
+// Every thread started since `before` blocks every signal but the faults.
+::testing::AssertionResult newThreadsBlockAsyncSignals(const std::set<pid_t>& before,
+                                                       const std::vector<std::string>& mustInclude) {
+    std::vector<std::string> names;
+    for (const auto& task : tasks::allTasks()) {
+        if (before.count(task.tid) > 0) continue;
+        names.push_back(task.name);
+        for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+            // Neither these nor the C library's own signals can be blocked.
+            if (signal == SIGKILL || signal == SIGSTOP || (signal > 31 && signal < SIGRTMIN)) continue;
+            const bool blocked = (task.blockedSignals >> (signal - 1) & 1) != 0;
+            if (blocked == isFault(signal)) {
+                return ::testing::AssertionFailure() << "thread " << task.name << ": signal " << signal
+                                                     << (blocked ? " blocked" : " not blocked");
+            }
+        }
+    }
+    for (const auto& wanted : mustInclude) {
+        bool found = false;
+        for (const auto& name : names) found = found || name.rfind(wanted, 0) == 0;
+        if (!found) return ::testing::AssertionFailure() << "no new thread named " << wanted << "...";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The threads there are before the sound opens. A sanitizer's runtime may start a thread of
+// its own at the first thread start, so one is started and ended first.
+std::set<pid_t> threadsBeforeTheSound() {
+    std::thread([] {}).join();
+    return tasks::taskIds();
+}
+
+sigset_t callerMask() {
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    return mask;
+}
+
+bool sameMask(const sigset_t& a, const sigset_t& b) {
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (sigismember(&a, signal) != sigismember(&b, signal)) return false;
+    }
+    return true;
+}
+
+TEST(SoundThreads, BlockAsyncSignalsWhileTheOpeningWaitsInsideSdl) {
+    SilentSoundServer server;
+    const auto before = threadsBeforeTheSound();
+    const sigset_t mask = callerMask();
+    auto sound = openSystemSound({});
+    EXPECT_TRUE(sameMask(callerMask(), mask)) << "the game thread's mask is left as it was";
+    ASSERT_TRUE(server.clientArrives());
+    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-open"}));
+    sound.reset();
+    server.hangUp();
+    EXPECT_TRUE(eventually(openingThreadGone));
+}
+
+TEST(SoundThreads, BlockAsyncSignalsWhileTheDevicePlays) {
+    fixtures::DiskFile disk;
+    const auto before = threadsBeforeTheSound();
+    auto sound = openSystemSound({});
+    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
+    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "SDLAudio"}));
+}
+
+}  // namespace
+}  // namespace tavlik::sound

@@ -1,0 +1,74 @@
+// Waiting without wake-ups for nothing: a request waiting on the sound sleeps until the player
+// says the wait can end, and the clock thread sleeps until an entry ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sound_fixtures.h"
+#include "task_status.h"
+
+namespace tavlik::sound {
+namespace {
+
+using fixtures::CountingHook;
+using fixtures::runsDry;
+
+std::unique_ptr<SystemSound> clockOnly(WaitHook hook) {
+    ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    auto sound = openSystemSound(std::move(hook));
+    EXPECT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
+    return sound;
+}
+
+TEST(RequestWaits, AtAFullQueueEachTurnEndsWhenThePlayerHasMadeRoom) {
+    CountingHook waits;
+    auto sound = clockOnly(waits.hook());
+    sound->playMusic("MB T255");
+    // The question's tick, asked again and again as at "Play Again?": 42 entries, the last
+    // ones behind a 282-tick rest.
+    for (int i = 0; i < 14; ++i) sound->playMusic("mbmso6l64f#p2");
+    EXPECT_EQ(waits.timeouts, 0) << "every turn ended by the player's word";
+    EXPECT_GT(waits.turns, 0);
+    // At most one turn for each entry that found the queue full (42 - 38): never a turn for
+    // time passing while the rest sounds.
+    EXPECT_LE(waits.turns, 4);
+}
+
+TEST(RequestWaits, AForegroundWaitTakesOneTurnOnTheClock) {
+    CountingHook waits;
+    auto sound = clockOnly(waits.hook());
+    sound->playMusic("MF T255 L64 MS O2 gbf>gab");  // 12 entries: a wait for the last note only
+    EXPECT_EQ(waits.turns, 1);
+    EXPECT_EQ(waits.timeouts, 0);
+}
+
+TEST(RequestWaits, AForegroundWaitTakesOneTurnOnTheDevice) {
+    fixtures::DiskFile disk;
+    CountingHook waits;
+    auto sound = openSystemSound(waits.hook());
+    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
+    // 20 notes, about 1.8 s of sound: some 170 blocks of the callback, flat out.
+    sound->playMusic("MF T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
+    EXPECT_EQ(waits.turns, 1);
+    EXPECT_EQ(waits.timeouts, 0);
+}
+
+std::uint64_t clockThreadSleeps() {
+    const auto clock = tasks::taskNamed("tavlik-clock");
+    EXPECT_TRUE(clock.has_value()) << "no clock thread";
+    return clock ? clock->voluntarySwitches : 0;
+}
+
+TEST(ClockThread, SleepsWhileIdleAndWakesOnlyWhereEntriesEnd) {
+    auto sound = clockOnly({});
+    const std::uint64_t atStart = clockThreadSleeps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(clockThreadSleeps(), atStart) << "no wake-up while idle";
+    // One rest of 600 ticks, about a second: woken by the start, then at the rest's end.
+    sound->playMusic("MB T120 P2");
+    ASSERT_TRUE(runsDry(*sound));
+    EXPECT_LE(clockThreadSleeps() - atStart, 4u) << "no wake-ups at a fixed interval";
+}
+
+}  // namespace
+}  // namespace tavlik::sound
