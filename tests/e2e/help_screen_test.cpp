@@ -14,7 +14,7 @@ namespace {
 struct HelpRow {
     int row;           // 1-based screen row
     int colour;
-    std::string text;  // empty: our own wording, only required to be there
+    std::string text;  // empty: a free-text row (name, note, credits), only required to be there
 };
 
 const std::vector<HelpRow> kFixedRows = {
@@ -31,7 +31,7 @@ const std::vector<HelpRow> kFixedRows = {
     {14, kYellow, "need to set a high delay!"},
     {23, kWhite, "Good Luck!"},
 };
-const std::vector<int> kOwnWordingRows = {2, 3, 20, 21, 22};
+const std::vector<int> kFreeTextRows = {2, 3, 20, 21, 22};
 const std::vector<int> kEmptyRows = {15, 16, 17, 18, 19, 24};
 
 // The user's terminal as the shell leaves it: earlier output above, the cursor on the line
@@ -96,7 +96,7 @@ bool blankFrom(const PtySession& session, int row, int column) {
     if (!blankFrom(session, 8, static_cast<int>(numLock.size()) + 2)) {
         return ::testing::AssertionFailure() << "row 9 goes on: " << session.rowText(8);
     }
-    for (int shownRow : kOwnWordingRows) {
+    for (int shownRow : kFreeTextRows) {
         const int row = shownRow - 1;
         if (blankFrom(session, row, 0)) {
             return ::testing::AssertionFailure() << "row " << shownRow << " is empty";
