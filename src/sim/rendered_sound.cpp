@@ -4,27 +4,27 @@
 
 namespace tavlik::sim {
 
-void RenderedSound::Port::renderBlock(int count) {
+void RenderPort::renderBlock(int count) {
     const sound::ToneSchedule schedule = clock.step(queue, count);
     const std::size_t start = samples.size();
     samples.resize(start + static_cast<std::size_t>(count));
     voice.render(schedule, std::span(samples).subspan(start));
 }
 
-void RenderedSound::Port::renderTicks(std::uint32_t ticks) {
+void RenderPort::renderTicks(std::uint32_t ticks) {
     for (std::int64_t left = clock.samplesForTicks(std::max(ticks, 1u)); left > 0; left -= sound::kBlockSamples) {
         renderBlock(static_cast<int>(std::min<std::int64_t>(left, sound::kBlockSamples)));
     }
 }
 
-void RenderedSound::Port::enqueue(const sound::QueueEntry& entry) {
+void RenderPort::enqueue(const sound::QueueEntry& entry) {
     while (!queue.tryPush(entry)) {
         queue.start();
         renderTicks(queue.ticksToNextChange());
     }
 }
 
-void RenderedSound::Port::waitForForeground() {
+void RenderPort::waitForForeground() {
     while (!queue.foregroundHolds()) {
         if (queue.waiting() > 0) queue.start();
         renderTicks(queue.ticksToForegroundCheck());
