@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sound/offline_waits.h"
+
 namespace tavlik::sim {
 
 void RenderPort::renderBlock(int count) {
@@ -18,17 +20,12 @@ void RenderPort::renderTicks(std::uint32_t ticks) {
 }
 
 void RenderPort::enqueue(const sound::QueueEntry& entry) {
-    while (!queue.tryPush(entry)) {
-        queue.start();
-        renderTicks(queue.ticksToNextChange());
-    }
+    sound::passUntilRoom(queue, [this](std::uint32_t ticks) { renderTicks(ticks); });
+    queue.tryPush(entry);
 }
 
 void RenderPort::waitForForeground() {
-    while (!queue.foregroundHolds()) {
-        if (queue.waiting() > 0) queue.start();
-        renderTicks(queue.ticksToForegroundCheck());
-    }
+    sound::passUntilForeground(queue, [this](std::uint32_t ticks) { renderTicks(ticks); });
 }
 
 void RenderedSound::finish() {

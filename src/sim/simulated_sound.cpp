@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "sound/offline_waits.h"
 #include "sound/player_port.h"
 #include "sound/player_tick.h"
 
@@ -19,19 +20,14 @@ public:
     }
 
     void enqueue(const sound::QueueEntry& entry) override {
-        while (!queue_.tryPush(entry)) {
-            queue_.start();
-            advanceTicks(queue_.ticksToNextChange());
-        }
+        sound::passUntilRoom(queue_, [this](std::uint32_t ticks) { advanceTicks(ticks); });
+        queue_.tryPush(entry);
         log_.push_back(entry);
         ++queuedInAll_;
     }
     void startPlayer() override { queue_.start(); }
     void waitForForeground() override {
-        while (!queue_.foregroundHolds()) {
-            if (queue_.waiting() > 0) queue_.start();
-            advanceTicks(queue_.ticksToForegroundCheck());
-        }
+        sound::passUntilForeground(queue_, [this](std::uint32_t ticks) { advanceTicks(ticks); });
     }
     void silence() override { queue_.silence(); }
 
@@ -41,6 +37,7 @@ public:
     std::size_t queuedInAll() const { return queuedInAll_; }
 
 private:
+    // The simulated time moves on, and its observer catches the player up.
     void advanceTicks(std::uint32_t ticks) { time_.advanceTo(sound::nanosOfTick(ticksDone_ + ticks)); }
 
     sim::SimulatedTime& time_;
