@@ -2,33 +2,30 @@
 
 #include <algorithm>
 
+#include "sound/offline_waits.h"
+
 namespace tavlik::sim {
 
-void RenderedSound::Port::renderBlock(int count) {
+void RenderPort::renderBlock(int count) {
     const sound::ToneSchedule schedule = clock.step(queue, count);
     const std::size_t start = samples.size();
     samples.resize(start + static_cast<std::size_t>(count));
     voice.render(schedule, std::span(samples).subspan(start));
 }
 
-void RenderedSound::Port::renderTicks(std::uint32_t ticks) {
+void RenderPort::renderTicks(std::uint32_t ticks) {
     for (std::int64_t left = clock.samplesForTicks(std::max(ticks, 1u)); left > 0; left -= sound::kBlockSamples) {
         renderBlock(static_cast<int>(std::min<std::int64_t>(left, sound::kBlockSamples)));
     }
 }
 
-void RenderedSound::Port::enqueue(const sound::QueueEntry& entry) {
-    while (!queue.tryPush(entry)) {
-        queue.start();
-        renderTicks(queue.ticksToNextChange());
-    }
+void RenderPort::enqueue(const sound::QueueEntry& entry) {
+    sound::passUntilRoom(queue, [this](std::uint32_t ticks) { renderTicks(ticks); });
+    queue.tryPush(entry);
 }
 
-void RenderedSound::Port::waitForForeground() {
-    while (!queue.foregroundHolds()) {
-        if (queue.waiting() > 0) queue.start();
-        renderTicks(queue.ticksToForegroundCheck());
-    }
+void RenderPort::waitForForeground() {
+    sound::passUntilForeground(queue, [this](std::uint32_t ticks) { renderTicks(ticks); });
 }
 
 void RenderedSound::finish() {

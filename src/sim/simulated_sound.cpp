@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "sound/offline_waits.h"
 #include "sound/player_port.h"
 #include "sound/player_tick.h"
 
 namespace tavlik::sim {
 
-class SimulatedSound::Player final : public sound::PlayerPort {
+class SimulatedPlayer final : public sound::PlayerPort {
 public:
-    explicit Player(sim::SimulatedTime& time)
+    explicit SimulatedPlayer(sim::SimulatedTime& time)
         : time_(time), ticksDone_(sound::ticksAt(time.nowNanos())) {}
 
     void catchUp(std::int64_t nowNanos) {
@@ -19,19 +20,14 @@ public:
     }
 
     void enqueue(const sound::QueueEntry& entry) override {
-        while (!queue_.tryPush(entry)) {
-            queue_.start();
-            advanceTicks(queue_.ticksToNextChange());
-        }
+        sound::passUntilRoom(queue_, [this](std::uint32_t ticks) { advanceTicks(ticks); });
+        queue_.tryPush(entry);
         log_.push_back(entry);
         ++queuedInAll_;
     }
     void startPlayer() override { queue_.start(); }
     void waitForForeground() override {
-        while (!queue_.foregroundHolds()) {
-            if (queue_.waiting() > 0) queue_.start();
-            advanceTicks(queue_.ticksToForegroundCheck());
-        }
+        sound::passUntilForeground(queue_, [this](std::uint32_t ticks) { advanceTicks(ticks); });
     }
     void silence() override { queue_.silence(); }
 
@@ -41,6 +37,7 @@ public:
     std::size_t queuedInAll() const { return queuedInAll_; }
 
 private:
+    // The simulated time moves on, and its observer catches the player up.
     void advanceTicks(std::uint32_t ticks) { time_.advanceTo(sound::nanosOfTick(ticksDone_ + ticks)); }
 
     sim::SimulatedTime& time_;
@@ -51,27 +48,17 @@ private:
 };
 
 SimulatedSound::SimulatedSound(sim::SimulatedTime& time)
-    : player_(std::make_shared<Player>(time)), requests_(*player_) {
-    time.addObserver([weak = std::weak_ptr<Player>(player_)](std::int64_t nowNanos) {
+    : OwnedPort(std::make_shared<SimulatedPlayer>(time)), ToneRequests(*port_) {
+    time.addObserver([weak = std::weak_ptr<SimulatedPlayer>(port_)](std::int64_t nowNanos) {
         if (auto player = weak.lock()) player->catchUp(nowNanos);
     });
 }
 
 SimulatedSound::~SimulatedSound() = default;
 
-void SimulatedSound::playTone(std::int16_t frequency, float duration) {
-    requests_.playTone(frequency, duration);
-}
-void SimulatedSound::playMusic(std::string_view musicString) {
-    requests_.playMusic(musicString);
-}
-void SimulatedSound::resetSound() { requests_.resetSound(); }
-void SimulatedSound::stopSound() { requests_.stopSound(); }
-
-const std::vector<sound::QueueEntry>& SimulatedSound::log() const { return player_->log(); }
-std::vector<sound::QueueEntry> SimulatedSound::takeLog() { return player_->takeLog(); }
-std::size_t SimulatedSound::queuedInAll() const { return player_->queuedInAll(); }
-const sound::MusicSettings& SimulatedSound::settings() const { return requests_.settings(); }
-const sound::NoteQueue& SimulatedSound::queue() const { return player_->queue(); }
+const std::vector<sound::QueueEntry>& SimulatedSound::log() const { return port_->log(); }
+std::vector<sound::QueueEntry> SimulatedSound::takeLog() { return port_->takeLog(); }
+std::size_t SimulatedSound::queuedInAll() const { return port_->queuedInAll(); }
+const sound::NoteQueue& SimulatedSound::queue() const { return port_->queue(); }
 
 }  // namespace tavlik::sim

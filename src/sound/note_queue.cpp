@@ -18,6 +18,12 @@ void NoteQueue::start() {
     ++starts_;
 }
 
+bool NoteQueue::startIfWaiting() {
+    if (running_ || count_ == 0) return false;
+    start();
+    return true;
+}
+
 bool NoteQueue::tick() {
     if (!running_) return false;
     if (ticksLeft_ > 0 && --ticksLeft_ > 0) {

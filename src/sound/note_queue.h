@@ -27,6 +27,9 @@ public:
     bool tryPush(const QueueEntry& entry);
     // The first entry sounds from the next tick.
     void start();
+    // Starts an idle player that has entries waiting, as a waiting request does; true when it
+    // did.
+    bool startIfWaiting();
     // One player tick. Returns true when it took an entry or stopped the player.
     bool tick();
     // `count` ticks at once. Returns true when any of them took an entry or stopped the player.

@@ -36,29 +36,29 @@ std::uint16_t noteFrequency(int octave, int index) {
 void ToneRequests::playTone(std::int16_t frequency, float duration) {
     if (std::isnan(duration) || duration < 0) illegal();
     if (duration == 0) {
-        port_.silence();
+        player_.silence();
         return;
     }
     if (std::nearbyint(duration) > static_cast<float>(kMaxTicks)) illegal();
     const long units = std::min(static_cast<long>(std::nearbyint(22.0f * duration)), kMaxTicks);
     if (units == 0) return;
-    if (settings_.mode == PlayMode::Foreground) port_.waitForForeground();
+    if (settings_.mode == PlayMode::Foreground) player_.waitForForeground();
     if (frequency < 0 || (frequency > 0 && frequency < kLowestTone)) illegal();
-    port_.enqueue(QueueEntry{EntryKind::Sounding, ticksForUnits(units),
+    player_.enqueue(QueueEntry{EntryKind::Sounding, ticksForUnits(units),
                              static_cast<std::uint16_t>(frequency)});
-    port_.startPlayer();
+    player_.startPlayer();
 }
 
 void ToneRequests::playMusic(std::string_view musicString) {
-    if (readMusicString(musicString, settings_, port_)) port_.startPlayer();
-    if (settings_.mode == PlayMode::Foreground) port_.waitForForeground();
+    if (readMusicString(musicString, settings_, player_)) player_.startPlayer();
+    if (settings_.mode == PlayMode::Foreground) player_.waitForForeground();
 }
 
 void ToneRequests::resetSound() {
-    port_.silence();
+    player_.silence();
     settings_ = MusicSettings{};
 }
 
-void ToneRequests::stopSound() { port_.silence(); }
+void ToneRequests::stopSound() { player_.silence(); }
 
 }  // namespace tavlik::sound

@@ -10,19 +10,25 @@ namespace tavlik::sound {
 
 // The request side of every ToneDevice: turns tones and music strings into queue entries
 // and keeps the MusicSettings. The port decides how waiting passes.
-class ToneRequests final : public ToneDevice {
+//
+// Each device (the system's, the simulated and the rendered one) derives from this and differs
+// only in its port, so the four requests are written here once and no device forwards them.
+// A device owns its port through an OwnedPort base listed before this one, so the port exists
+// before these requests keep a reference to it.
+class ToneRequests : public ToneDevice {
 public:
-    explicit ToneRequests(PlayerPort& port) : port_(port) {}
-
-    void playTone(std::int16_t frequency, float duration) override;
-    void playMusic(std::string_view musicString) override;
-    void resetSound() override;
-    void stopSound() override;
+    void playTone(std::int16_t frequency, float duration) final;
+    void playMusic(std::string_view musicString) final;
+    void resetSound() final;
+    void stopSound() final;
 
     const MusicSettings& settings() const { return settings_; }
 
+protected:
+    explicit ToneRequests(PlayerPort& player) : player_(player) {}
+
 private:
-    PlayerPort& port_;
+    PlayerPort& player_;
     MusicSettings settings_;
 };
 

@@ -52,6 +52,8 @@ void LiveQueue::drainWake() {
     [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
 }
 
+// The real-time form of the offline waits (sound/offline_waits.h): the request starts an idle
+// player, then sleeps until the player's thread tells it that the wait can end.
 void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
     awaiting_ = what;
     if (what == Awaiting::Foreground) {
@@ -59,8 +61,7 @@ void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
         signalPlayer(held);
     }
     while (!awaitedHolds()) {
-        if (queue_.waiting() > 0 && !queue_.running()) {
-            queue_.start();
+        if (queue_.startIfWaiting()) {
             signalPlayer(held);
             continue;
         }

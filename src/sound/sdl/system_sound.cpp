@@ -7,7 +7,7 @@ namespace tavlik::sound {
 
 namespace {
 
-// Runs before any member: a silence asked for earlier belongs to an earlier sound.
+// Runs before the port is built: a silence asked for earlier belongs to an earlier sound.
 WaitHook unsilenced(WaitHook hook) {
     SdlOutput::unsilence();
     return hook;
@@ -16,11 +16,11 @@ WaitHook unsilenced(WaitHook hook) {
 }  // namespace
 
 SystemSound::SystemSound(WaitHook whileWaiting, std::chrono::milliseconds patience)
-    : queue_(unsilenced(std::move(whileWaiting))), requests_(queue_),
-      clock_(std::make_unique<ClockPlayer>(queue_)), opening_(queue_, *clock_, patience) {}
+    : OwnedPort(unsilenced(std::move(whileWaiting))), ToneRequests(port_),
+      clock_(std::make_unique<ClockPlayer>(port_)), opening_(port_, *clock_, patience) {}
 
 SystemSound::~SystemSound() {
-    queue_.silence();
+    port_.silence();
     std::unique_ptr<SdlOutput> output = opening_.giveUp();
     if (output) output->detach();
     clock_.reset();  // it may still be watching the output

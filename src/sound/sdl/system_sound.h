@@ -2,10 +2,10 @@
 #include <chrono>
 #include <memory>
 
+#include "sound/owned_port.h"
 #include "sound/sdl/clock_player.h"
 #include "sound/sdl/device_opening.h"
 #include "sound/sdl/live_queue.h"
-#include "sound/tone_device.h"
 #include "sound/tone_requests.h"
 
 namespace tavlik::sound {
@@ -13,7 +13,7 @@ namespace tavlik::sound {
 // The program's sound: the player starts at once on the steady clock, silent but keeping
 // its timing, while the audio device opens beside the game; the device takes the player over
 // when it is ready, and gives it back if it stops mid-game.
-class SystemSound final : public ToneDevice {
+class SystemSound final : private OwnedPort<LiveQueue>, public ToneRequests {
 public:
     // How long the device may take to open before the program does without it.
     static constexpr std::chrono::milliseconds kDevicePatience{1000};
@@ -22,23 +22,15 @@ public:
     // Silence at once, then the device is closed. Never waits for the audio system.
     ~SystemSound() override;
 
-    void playTone(std::int16_t frequency, float duration) override { requests_.playTone(frequency, duration); }
-    void playMusic(std::string_view musicString) override { requests_.playMusic(musicString); }
-    void resetSound() override { requests_.resetSound(); }
-    void stopSound() override { requests_.stopSound(); }
-
     enum class Output {
         Opening,  // the clock plays while the device may still come
         Device,   // the device's callback plays
         Clock,    // the clock plays for good: no device, or it stopped
     };
     Output output();
-    bool playerRunning() { return queue_.playerRunning(); }
-    const MusicSettings& settings() const { return requests_.settings(); }
+    bool playerRunning() { return port_.playerRunning(); }
 
 private:
-    LiveQueue queue_;
-    ToneRequests requests_;
     std::unique_ptr<ClockPlayer> clock_;
     DeviceOpening opening_;
 };
