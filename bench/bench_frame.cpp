@@ -6,13 +6,13 @@
 #include <string>
 
 #include "console/presenter.h"
-#include "sim/scripted_console.h"
 #include "game/frame_loop.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "sim/scripted_console.h"
+#include "sim/simulated_clock.h"
 #include "sim/simulated_sound.h"
 #include "support/random_source.h"
-#include "sim/simulated_clock.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -78,8 +78,8 @@ void BM_PresentAfterAFrame(benchmark::State& state) {
         state.ResumeTiming();
         presenter.present(playing.console.screen(), {25, 80});
     }
-    state.counters["bytes_per_frame"] = benchmark::Counter(
-        static_cast<double>(output.written - firstPaint) / static_cast<double>(state.iterations()));
+    state.counters["bytes_per_frame"] =
+        benchmark::Counter(static_cast<double>(output.written - firstPaint) / static_cast<double>(state.iterations()));
     state.counters["first_paint_bytes"] = static_cast<double>(firstPaint);
 }
 BENCHMARK(BM_PresentAfterAFrame);

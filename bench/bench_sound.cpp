@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "sound/sdl/clock_player.h"
-#include "sound/sdl/live_queue.h"
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
+#include "sound/sdl/clock_player.h"
+#include "sound/sdl/live_queue.h"
 #include "sound/sdl/sdl_output.h"
 #include "sound/square_voice.h"
 

@@ -21,8 +21,7 @@ void expectNumberOrFatal(Read read) {
         read();
     } catch (const tavlik::support::FatalError& error) {
         const auto kind = error.kind();
-        check(kind == tavlik::support::FatalKind::Overflow ||
-                  kind == tavlik::support::FatalKind::TypeMismatch,
+        check(kind == tavlik::support::FatalKind::Overflow || kind == tavlik::support::FatalKind::TypeMismatch,
               "a fatal error other than Overflow or Type mismatch");
     }
 }

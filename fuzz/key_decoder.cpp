@@ -15,10 +15,10 @@
 
 namespace {
 
-using tavlik::fuzz::check;
+using tavlik::console::KeyboardBuffer;
 using tavlik::console::KeyDecoder;
 using tavlik::console::KeyReader;
-using tavlik::console::KeyboardBuffer;
+using tavlik::fuzz::check;
 using namespace std::chrono_literals;
 
 // The input: a count of cuts, the cut positions (a byte each), then the bytes typed.

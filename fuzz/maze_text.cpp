@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
-#include "sim/simulated_sound.h"
-#include "support/random_source.h"
+#include "sim/scripted_console.h"
 #include "sim/simulated_clock.h"
+#include "sim/simulated_sound.h"
 #include "sim/simulated_time.h"
+#include "support/random_source.h"
 #include "support/time_of_day.h"
 
 #include "check.h"

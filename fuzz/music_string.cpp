@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "sound/player_tick.h"
 #include "sim/simulated_sound.h"
-#include "support/fatal_error.h"
 #include "sim/simulated_time.h"
+#include "sound/player_tick.h"
+#include "support/fatal_error.h"
 
 #include "check.h"
 
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         }
     } catch (const support::FatalError& error) {
-        check(error.kind() == support::FatalKind::IllegalFunctionCall, "a fatal error other than Illegal function call");
+        check(error.kind() == support::FatalKind::IllegalFunctionCall,
+              "a fatal error other than Illegal function call");
         sound.stopSound();  // as the game does before its report
     }
     checkEntries(sound);

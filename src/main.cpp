@@ -32,7 +32,12 @@ int main(int argc, char** argv) {
         support::SystemTimeOfDay timeOfDay;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services{terminal, *tones, clock, timeOfDay, catalogue, random,
+        game::Services services{terminal,
+                                *tones,
+                                clock,
+                                timeOfDay,
+                                catalogue,
+                                random,
                                 game::joinArguments(std::vector<std::string>(argv + 1, argv + argc))};
         const int status = game::runGame(services);
         tones->stopSound();

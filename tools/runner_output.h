@@ -33,12 +33,14 @@ inline void printScreen(const console::Screen& screen) {
                 screen.cursorRow(), screen.cursorColumn(), screen.attribute());
     for (int row = 1; row <= console::Screen::kRows; ++row) {
         std::string text = "|";
-        for (int column = 1; column <= screen.width(); ++column) console::appendGlyph(text, screen.cell(row, column).code);
+        for (int column = 1; column <= screen.width(); ++column)
+            console::appendGlyph(text, screen.cell(row, column).code);
         std::printf("%s|\n", text.c_str());
     }
     std::printf("attributes\n");
     for (int row = 1; row <= console::Screen::kRows; ++row) {
-        for (int column = 1; column <= screen.width(); ++column) std::printf("%02x", screen.cell(row, column).attribute);
+        for (int column = 1; column <= screen.width(); ++column)
+            std::printf("%02x", screen.cell(row, column).attribute);
         std::printf("\n");
     }
 }
@@ -59,8 +61,12 @@ inline std::string boardRow(const std::array<std::string, 16>& cells) {
 struct FieldPrinter {
     std::string prefix;
 
-    void operator()(const char* name, std::int16_t value) const { std::printf("%s%s=%d\n", prefix.c_str(), name, value); }
-    void operator()(const char* name, std::int32_t value) const { std::printf("%s%s=%d\n", prefix.c_str(), name, value); }
+    void operator()(const char* name, std::int16_t value) const {
+        std::printf("%s%s=%d\n", prefix.c_str(), name, value);
+    }
+    void operator()(const char* name, std::int32_t value) const {
+        std::printf("%s%s=%d\n", prefix.c_str(), name, value);
+    }
     void operator()(const char* name, const std::string& value) const {
         std::printf("%s%s=%s\n", prefix.c_str(), name, escaped(value).c_str());
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The headless runner's script: what it reads and how. Its lines are described for users in
 // README.md; a test checks that the README names exactly the verbs listed here.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -52,10 +52,14 @@ inline std::optional<char> hexByte(const std::string& word) {
 }
 
 inline std::string keyNamed(const std::string& name, int line) {
-    static const std::map<std::string, std::string> named{
-        {"ESC", "\x1b"}, {"SPACE", " "}, {"ENTER", "\r"}, {"TAB", "\t"},
-        {"UP", std::string("\0H", 2)}, {"DOWN", std::string("\0P", 2)},
-        {"LEFT", std::string("\0K", 2)}, {"RIGHT", std::string("\0M", 2)}};
+    static const std::map<std::string, std::string> named{{"ESC", "\x1b"},
+                                                          {"SPACE", " "},
+                                                          {"ENTER", "\r"},
+                                                          {"TAB", "\t"},
+                                                          {"UP", std::string("\0H", 2)},
+                                                          {"DOWN", std::string("\0P", 2)},
+                                                          {"LEFT", std::string("\0K", 2)},
+                                                          {"RIGHT", std::string("\0M", 2)}};
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1) return name;
     if (const auto byte = hexByte(name)) return std::string(1, *byte);

@@ -6,8 +6,8 @@
 // The script's lines are described once, for users, in README.md ("The headless runner");
 // runner_script.h reads them, and a test keeps its list of verbs and the README's in step.
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "headless_game.h"
-#include "runner_output.h"
-#include "runner_script.h"
 #include "game/game.h"
+#include "headless_game.h"
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
+#include "runner_output.h"
+#include "runner_script.h"
 #include "support/time_of_day.h"
 
 namespace {

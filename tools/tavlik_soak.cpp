@@ -21,11 +21,11 @@
 #include <string>
 
 #include "autopilot.h"
-#include "headless_game.h"
-#include "runner_output.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "headless_game.h"
 #include "mazes/maze_catalogue.h"
+#include "runner_output.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -105,10 +105,11 @@ public:
         } catch (const SoakFailed&) {
             return false;
         }
-        std::printf("tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, "
-                    "%llu levels (at most %llu in a game), %llu games with a rollover: every check held\n",
-                    ull(seed_), ull(frames_), ull(polls_), ull(games_), ull(programs_), ull(levels_), ull(deepest_),
-                    ull(rolledGames_));
+        std::printf(
+            "tavlik_soak: seed %llu: %llu frames, %llu polls, %llu games in %llu programs, "
+            "%llu levels (at most %llu in a game), %llu games with a rollover: every check held\n",
+            ull(seed_), ull(frames_), ull(polls_), ull(games_), ull(programs_), ull(levels_), ull(deepest_),
+            ull(rolledGames_));
         return true;
     }
 

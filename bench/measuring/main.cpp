@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
         RunFigures figures;
         for (const Session& session : sessions) {
             if (showProgress) {
-                std::cerr << "\rrun " << run << " of " << options.runs << ": " << session.name
-                          << "      " << std::flush;
+                std::cerr << "\rrun " << run << " of " << options.runs << ": " << session.name << "      "
+                          << std::flush;
             }
             try {
                 session.measure(options.settings, figures);

@@ -78,8 +78,7 @@ Activity activityBetween(const ProcessSample& before, const ProcessSample& after
     if (activity.seconds <= 0) return activity;
     activity.cpuPercent =
         100.0 * static_cast<double>(after.cpuNanoseconds - before.cpuNanoseconds) / 1e9 / activity.seconds;
-    activity.wakeupsPerSecond =
-        static_cast<double>(after.contextSwitches - before.contextSwitches) / activity.seconds;
+    activity.wakeupsPerSecond = static_cast<double>(after.contextSwitches - before.contextSwitches) / activity.seconds;
     if (before.writeCalls && after.writeCalls) {
         activity.writesPerSecond = static_cast<double>(*after.writeCalls - *before.writeCalls) / activity.seconds;
     }

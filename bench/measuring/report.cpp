@@ -87,14 +87,14 @@ std::string machineDescription() {
     if (cpu.empty()) cpu = "unknown CPU";
     utsname system{};
     uname(&system);
-    return cpu + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores, " +
-           system.sysname + " " + system.release + ", " + soundCard();
+    return cpu + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores, " + system.sysname + " " +
+           system.release + ", " + soundCard();
 }
 
 void printReport(std::ostream& out, const std::string& binary, const std::vector<RunFigures>& runs) {
     out << "`" << binary << "` in an " << kColumns << " × " << kRows
-        << " pseudo-terminal (TERM=xterm-256color), median of " << runs.size()
-        << (runs.size() == 1 ? " run" : " runs") << "\n"
+        << " pseudo-terminal (TERM=xterm-256color), median of " << runs.size() << (runs.size() == 1 ? " run" : " runs")
+        << "\n"
         << "Machine: " << machineDescription() << "\n\n"
         << "| figure | median | range | goal |\n|---|---:|---:|---|\n";
     for (const Row& row : kTable) {

@@ -49,8 +49,6 @@ inline bool asksPlayAgain(const GameScreen& game) {
 }
 
 // The help screen is on the normal screen from its top-left corner; its last line is row 23.
-inline bool showsHelp(const e2e::PtySession& session) {
-    return session.rowText(22).starts_with("Good Luck!");
-}
+inline bool showsHelp(const e2e::PtySession& session) { return session.rowText(22).starts_with("Good Luck!"); }
 
 }  // namespace tavlik::measure

@@ -50,8 +50,7 @@ Watched watch(PtySession& session, std::chrono::milliseconds length) {
     keepReading(session, length);
     const ProcessSample after = sampleProcess(session.gamePid());
     Watched watched{activityBetween(before, after), 0};
-    watched.bytesPerSecond =
-        static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
+    watched.bytesPerSecond = static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
     return watched;
 }
 
@@ -62,8 +61,7 @@ void record(const Watched& watched, RunFigures& figures, Figure cpu, Figure wake
 
 void waitForFirstScreen(PtySession& session) {
     const GameScreen game(session);
-    require(session.waitUntil([&] { return firstScreenComplete(game); }),
-            "no complete first screen within 10 s");
+    require(session.waitUntil([&] { return firstScreenComplete(game); }), "no complete first screen within 10 s");
 }
 
 // Play has begun once a board cell changes: the intro sweep is over and a chaser has moved.
@@ -71,8 +69,7 @@ void waitForPlay(PtySession& session) {
     waitForFirstScreen(session);
     const GameScreen game(session);
     const BoardGlyphs first = boardGlyphs(game);
-    require(session.waitUntil([&] { return boardGlyphs(game) != first; }, 30s),
-            "play did not begin within 30 s");
+    require(session.waitUntil([&] { return boardGlyphs(game) != first; }, 30s), "play did not begin within 30 s");
 }
 
 // Key to screen: from writing a steering key until the terminal shows the "@" on another cell.
@@ -85,15 +82,17 @@ std::vector<double> steer(PtySession& session, const GameScreen& game, int keys)
     constexpr auto kFrame = 100ms;
     std::vector<double> latencies;
     for (int i = 0; i < keys && !showsGameOver(game); ++i) {
-        keepReading(session, kFrame * 3 / 2 + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   kFrame * (i + 0.5) / keys));
+        keepReading(session,
+                    kFrame * 3 / 2 + std::chrono::duration_cast<std::chrono::milliseconds>(kFrame * (i + 0.5) / keys));
         const auto from = playerCell(game);
         const Clock::time_point sent = Clock::now();
         session.type(i % 2 == 0 ? "8" : "5");
-        if (session.waitUntil([&] {
-                const auto at = playerCell(game);
-                return at && at != from;
-            }, 2s)) {
+        if (session.waitUntil(
+                [&] {
+                    const auto at = playerCell(game);
+                    return at && at != from;
+                },
+                2s)) {
             latencies.push_back(millisecondsSince(sent));
         }
         session.type("0");
@@ -147,8 +146,7 @@ void measureGameOver(const Settings& settings, RunFigures& figures) {
     // On the first maze the chasers step only toward the player and never round a wall: two
     // cells up, under a wall, chaser Y reaches the player in the end and catches it three times.
     session.type("8");
-    require(session.waitUntil([&] { return showsGameOver(game); }, 120s),
-            "no \"G O T C H A\" within 120 s");
+    require(session.waitUntil([&] { return showsGameOver(game); }, 120s), "no \"G O T C H A\" within 120 s");
     keepReading(session, 500ms);  // past the frame's end and the first colour passes
     const Watched gameOver = watch(session, settings.waitLength);
     record(gameOver, figures, Figure::GameOverCpu, Figure::GameOverWakeups);

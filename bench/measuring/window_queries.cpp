@@ -41,8 +41,8 @@ pid_t startStrace(pid_t traced, const std::string& log) {
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execlp("strace", "strace", "-f", "-qq", "-e", "trace=ioctl", "-o", log.c_str(), "-p",
-               pid.c_str(), static_cast<char*>(nullptr));
+        execlp("strace", "strace", "-f", "-qq", "-e", "trace=ioctl", "-o", log.c_str(), "-p", pid.c_str(),
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     return tracer;

@@ -24,15 +24,11 @@ struct Step {
 };
 
 constexpr Step waitForMore() { return Step{}; }
-Step take(std::size_t length, std::optional<std::string> key = std::nullopt) {
-    return Step{length, std::move(key)};
-}
+Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { return Step{length, std::move(key)}; }
 Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
 
 // rxvt ends modified "~" keys with "$" instead, so "$" ends a CSI sequence too.
-bool isFinalByte(unsigned char byte, bool csi) {
-    return (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$');
-}
+bool isFinalByte(unsigned char byte, bool csi) { return (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$'); }
 // A control character or a byte beyond ASCII cannot stand inside a sequence: it breaks it off.
 bool breaksSequence(unsigned char byte) { return byte < 0x20 || byte > 0x7E; }
 
@@ -76,10 +72,12 @@ std::optional<NamedKey> lowerArrow(char final) {
 std::optional<std::pair<NamedKey, bool>> tildeKey(int number) {
     using K = NamedKey;
     switch (number) {
-    case 1: case 7: return std::pair{K::Home, false};
+    case 1:
+    case 7: return std::pair{K::Home, false};
     case 2: return std::pair{K::Insert, false};
     case 3: return std::pair{K::Delete, false};
-    case 4: case 8: return std::pair{K::End, false};
+    case 4:
+    case 8: return std::pair{K::End, false};
     case 5: return std::pair{K::PageUp, false};
     case 6: return std::pair{K::PageDown, false};
     case 11: return std::pair{K::F1, false};
@@ -168,7 +166,7 @@ Step sequenceBody(std::string_view bytes, std::size_t start, bool settle, bool c
 
 Step csiSequence(std::string_view bytes, std::size_t start, bool settle, bool alt) {
     if (start == bytes.size()) return settle ? take(start) : waitForMore();  // Alt+[ has no PC key
-    if (bytes[start] == '[') {  // Linux console F1..F5: ESC [ [ A..E
+    if (bytes[start] == '[') {                                               // Linux console F1..F5: ESC [ [ A..E
         if (start + 1 == bytes.size()) return settle ? take(bytes.size()) : waitForMore();
         const char letter = bytes[start + 1];
         if (letter < 'A' || letter > 'E') return take(start + 2);

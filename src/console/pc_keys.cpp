@@ -30,9 +30,7 @@ Modifiers modifiersFromParameter(int parameter) {
     return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
 }
 
-std::string extendedText(std::uint8_t scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
+std::string extendedText(std::uint8_t scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 std::optional<std::string> extendedKeyText(NamedKey key, Modifiers modifiers) {
     const auto index = static_cast<std::size_t>(key);

@@ -9,8 +9,7 @@ namespace tavlik::console {
 namespace {
 
 // ANSI foreground numbers of the PC colours 0..15; backgrounds are these plus 10.
-constexpr std::array<int, 16> kAnsiForeground = {30, 34, 32, 36, 31, 35, 33, 37,
-                                                 90, 94, 92, 96, 91, 95, 93, 97};
+constexpr std::array<int, 16> kAnsiForeground = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 constexpr std::uint8_t kBlackBlank = 0x00;
 

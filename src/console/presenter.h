@@ -83,8 +83,7 @@ private:
     void drawChanges(const Screen& screen, const Layout& layout, std::string& out);
     bool drawRow(const Screen& screen, int row, const Layout& layout, std::string& out);
     void drawCell(const Cell& cell, const Layout& layout, std::string& out);
-    void bridgeBlankGap(const Screen& screen, int row, int from, int to, const Layout& layout,
-                        std::string& out);
+    void bridgeBlankGap(const Screen& screen, int row, int from, int to, const Layout& layout, std::string& out);
     bool placeCell(int row, int column, const Layout& layout, std::string& out);
     int rowBelowText(const Screen* screen) const;
     void parkBelowText(const Screen* screen, Pen& pen, std::string& out) const;

@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kTextWindowRows = 24;
 
-[[noreturn]] void illegalCall() {
-    support::fail(support::FatalKind::IllegalFunctionCall, "in the console");
-}
+[[noreturn]] void illegalCall() { support::fail(support::FatalKind::IllegalFunctionCall, "in the console"); }
 
 // The field text for `value` in `places` places: right-aligned, or "%" and the whole number
 // when it does not fit (the field grows rather than cut digits).

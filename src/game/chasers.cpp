@@ -10,16 +10,13 @@ namespace tavlik::game {
 namespace {
 
 // The step a stored heading gives in the frames that keep it.
-constexpr std::array<Direction, 4> kKeepSteps{Direction::Up, Direction::Down, Direction::Left,
-                                              Direction::Right};
+constexpr std::array<Direction, 4> kKeepSteps{Direction::Up, Direction::Down, Direction::Left, Direction::Right};
 // The step in the frame that draws a new heading: a renewal never steps right.
-constexpr std::array<std::optional<Direction>, 4> kRenewalSteps{
-    std::nullopt, Direction::Up, Direction::Down, Direction::Left};
+constexpr std::array<std::optional<Direction>, 4> kRenewalSteps{std::nullopt, Direction::Up, Direction::Down,
+                                                                Direction::Left};
 
 // 0..3, each with chance one in four.
-int drawQuarter(support::RandomSource& random) {
-    return support::floorToInt(static_cast<double>(random.next()) * 4.0);
-}
+int drawQuarter(support::RandomSource& random) { return support::floorToInt(static_cast<double>(random.next()) * 4.0); }
 
 }  // namespace
 
@@ -29,10 +26,22 @@ void stepChaser(Game& game, Chaser& chaser, Direction direction) {
     int column = chaser.col;
     bool towardPlayer = false;
     switch (direction) {
-    case Direction::Up: towardPlayer = chaser.row > state.playerRow; --row; break;
-    case Direction::Down: towardPlayer = chaser.row < state.playerRow; ++row; break;
-    case Direction::Left: towardPlayer = chaser.col > state.playerCol; --column; break;
-    case Direction::Right: towardPlayer = chaser.col < state.playerCol; ++column; break;
+    case Direction::Up:
+        towardPlayer = chaser.row > state.playerRow;
+        --row;
+        break;
+    case Direction::Down:
+        towardPlayer = chaser.row < state.playerRow;
+        ++row;
+        break;
+    case Direction::Left:
+        towardPlayer = chaser.col > state.playerCol;
+        --column;
+        break;
+    case Direction::Right:
+        towardPlayer = chaser.col < state.playerCol;
+        ++column;
+        break;
     }
     if (towardPlayer && !isWall(state.board.at(row, column))) {
         chaser.row = static_cast<std::int16_t>(row);

@@ -1,8 +1,8 @@
 #include "game/command_line.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "support/fatal_error.h"
@@ -106,10 +106,10 @@ double valueOf(const DecimalNumber& number) {
 void checkTypeMark(NumberText& in, const DecimalNumber& number, double value) {
     const char mark = in.peek();
     if (mark != '%' && mark != '&') return;  // "!" and "#" change nothing
-    const double low = mark == '%' ? std::numeric_limits<std::int16_t>::min()
-                                   : std::numeric_limits<std::int32_t>::min();
-    const double high = mark == '%' ? std::numeric_limits<std::int16_t>::max()
-                                    : std::numeric_limits<std::int32_t>::max();
+    const double low =
+        mark == '%' ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int32_t>::min();
+    const double high =
+        mark == '%' ? std::numeric_limits<std::int16_t>::max() : std::numeric_limits<std::int32_t>::max();
     if (!number.sawDigit || !number.plainInteger || value < low || value > high) {
         support::fail(support::FatalKind::TypeMismatch, kWhere);
     }

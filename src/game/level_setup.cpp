@@ -24,9 +24,13 @@ constexpr int kForcePerMaze = 3;
 constexpr int kLargestForce = INT16_MAX;
 // The five dot glyphs, and two more codes (Θ and ∞) that a maze text never yields but that
 // would be drawn in the dot colour too.
-constexpr std::array<unsigned char, 7> kDotColouredGlyphs{console::glyph::kMediumShade, console::glyph::kFullBlock,
-                                                          console::glyph::kBlackSquare, console::glyph::kBullet,
-                                                          console::glyph::kMiddleDot, 233, 236};
+constexpr std::array<unsigned char, 7> kDotColouredGlyphs{console::glyph::kMediumShade,
+                                                          console::glyph::kFullBlock,
+                                                          console::glyph::kBlackSquare,
+                                                          console::glyph::kBullet,
+                                                          console::glyph::kMiddleDot,
+                                                          233,
+                                                          236};
 
 std::int16_t chooseDotGlyph(support::RandomSource& random) {
     const int n = support::floorToInt(static_cast<double>(random.next()) * 5.0);
@@ -35,8 +39,7 @@ std::int16_t chooseDotGlyph(support::RandomSource& random) {
 
 bool isDotColoured(const std::string& cell) {
     return cell.size() == 1 &&
-           std::ranges::find(kDotColouredGlyphs, static_cast<unsigned char>(cell[0])) !=
-               kDotColouredGlyphs.end();
+           std::ranges::find(kDotColouredGlyphs, static_cast<unsigned char>(cell[0])) != kDotColouredGlyphs.end();
 }
 
 // Thirteen row texts into the Board; a foreign or missing character leaves its cell as it was.

@@ -8,8 +8,8 @@ namespace tavlik::game {
 namespace {
 
 // Indexed by Phase; Exit has no handler.
-constexpr std::array<PhaseHandler, 7> kHandlers{
-    startUp, showHelp, setUpLevel, runFrameLoop, clearStage, showGameOver, askPlayAgain};
+constexpr std::array<PhaseHandler, 7> kHandlers{startUp,    showHelp,     setUpLevel,  runFrameLoop,
+                                                clearStage, showGameOver, askPlayAgain};
 
 constexpr int kFlushRefreshes = 6;  // about a tenth of a second before the buffer is emptied
 

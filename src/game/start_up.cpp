@@ -1,8 +1,8 @@
 #include <array>
 #include <string_view>
 
-#include "game/command_line.h"
 #include "console/pc_colours.h"
+#include "game/command_line.h"
 #include "game/game.h"
 #include "support/text.h"
 

@@ -16,8 +16,8 @@ constexpr std::string_view kCatalogueText =
 std::vector<MazeRecord> loadBuiltInMazes() {
     std::vector<MazeRecord> mazes = parseMazeText(kCatalogueText);
     if (mazes.size() != kMazeCount) {
-        throw std::logic_error("the built-in catalogue holds " + std::to_string(mazes.size()) +
-                               " mazes instead of " + std::to_string(kMazeCount));
+        throw std::logic_error("the built-in catalogue holds " + std::to_string(mazes.size()) + " mazes instead of " +
+                               std::to_string(kMazeCount));
     }
     return mazes;
 }

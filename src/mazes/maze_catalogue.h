@@ -27,7 +27,7 @@ std::vector<std::string> textSequence(const std::vector<MazeRecord>& mazes);
 // end marker), handed out one text at a time.
 class MazeCatalogue {
 public:
-    MazeCatalogue();  // the built-in mazes
+    MazeCatalogue();                                         // the built-in mazes
     explicit MazeCatalogue(std::vector<std::string> texts);  // any sequence, for tests
 
     std::string nextText();

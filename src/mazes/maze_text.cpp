@@ -39,8 +39,7 @@ std::string parseHeader(std::string_view line, std::size_t lineNumber, int expec
 }
 
 std::string parseRow(std::string_view line, std::size_t lineNumber) {
-    if (line.size() != kMazeSize + 2 || line.front() != kRowDelimiter ||
-        line.back() != kRowDelimiter) {
+    if (line.size() != kMazeSize + 2 || line.front() != kRowDelimiter || line.back() != kRowDelimiter) {
         fail(lineNumber, "expected a row of 13 characters between \"|\" delimiters");
     }
     const std::string_view cells = line.substr(1, kMazeSize);

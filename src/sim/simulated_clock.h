@@ -1,6 +1,6 @@
 #pragma once
-#include "support/clock.h"
 #include "sim/simulated_time.h"
+#include "support/clock.h"
 
 namespace tavlik::sim {
 

@@ -10,8 +10,7 @@ namespace tavlik::sim {
 
 class SimulatedPlayer final : public sound::PlayerPort {
 public:
-    explicit SimulatedPlayer(sim::SimulatedTime& time)
-        : time_(time), ticksDone_(sound::ticksAt(time.nowNanos())) {}
+    explicit SimulatedPlayer(sim::SimulatedTime& time) : time_(time), ticksDone_(sound::ticksAt(time.nowNanos())) {}
 
     void catchUp(std::int64_t nowNanos) {
         const std::int64_t target = sound::ticksAt(nowNanos);

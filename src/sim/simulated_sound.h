@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "sim/simulated_time.h"
 #include "sound/note_queue.h"
 #include "sound/owned_port.h"
 #include "sound/tone_requests.h"
-#include "sim/simulated_time.h"
 
 namespace tavlik::sim {
 
@@ -15,8 +15,7 @@ class SimulatedPlayer;
 // The ToneDevice of tests and headless runs: the player ticks as the simulated time
 // advances, and a request that has to wait advances the time itself, so nothing ever waits
 // in real time. The player is shared with the time's observer, which may outlive this.
-class SimulatedSound final : private sound::OwnedPort<std::shared_ptr<SimulatedPlayer>>,
-                             public sound::ToneRequests {
+class SimulatedSound final : private sound::OwnedPort<std::shared_ptr<SimulatedPlayer>>, public sound::ToneRequests {
 public:
     explicit SimulatedSound(sim::SimulatedTime& time);
     ~SimulatedSound() override;

@@ -15,9 +15,7 @@ constexpr long kNoNumber = -1;
 // Any number above every command's range reads as this; more digits change nothing.
 constexpr long kTooLarge = 100000;
 
-[[noreturn]] void illegal() {
-    support::fail(support::FatalKind::IllegalFunctionCall, "in the music player");
-}
+[[noreturn]] void illegal() { support::fail(support::FatalKind::IllegalFunctionCall, "in the music player"); }
 
 // Hands out the characters of a music string upper-cased, with blanks and tabs left out.
 class Cursor {
@@ -77,9 +75,13 @@ public:
 private:
     void read(int command) {
         switch (command) {
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
-            readNote(command);
-            break;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F':
+        case 'G': readNote(command); break;
         case 'N': readNoteNumber(); break;
         case 'O': settings_.octave = static_cast<int>(in_.requiredNumber(0, 6)); break;
         case '>': settings_.octave = std::min(settings_.octave + 1, 6); break;

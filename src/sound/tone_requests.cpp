@@ -12,18 +12,13 @@ namespace {
 
 constexpr long kMaxTicks = 65535;
 constexpr int kLowestTone = 37;
-constexpr int kPitchesOfOctave6[12] = {4186, 4435, 4699, 4978, 5274, 5588,
-                                       5920, 6272, 6645, 7040, 7459, 7902};
+constexpr int kPitchesOfOctave6[12] = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 
-[[noreturn]] void illegal() {
-    support::fail(support::FatalKind::IllegalFunctionCall, "in the music player");
-}
+[[noreturn]] void illegal() { support::fail(support::FatalKind::IllegalFunctionCall, "in the music player"); }
 
 }  // namespace
 
-std::uint16_t ticksForUnits(long units) {
-    return static_cast<std::uint16_t>(std::min(units + units / 2, kMaxTicks));
-}
+std::uint16_t ticksForUnits(long units) { return static_cast<std::uint16_t>(std::min(units + units / 2, kMaxTicks)); }
 
 std::uint16_t noteFrequency(int octave, int index) {
     const int pitch = kPitchesOfOctave6[index];
@@ -44,8 +39,7 @@ void ToneRequests::playTone(std::int16_t frequency, float duration) {
     if (units == 0) return;
     if (settings_.mode == PlayMode::Foreground) player_.waitForForeground();
     if (frequency < 0 || (frequency > 0 && frequency < kLowestTone)) illegal();
-    player_.enqueue(QueueEntry{EntryKind::Sounding, ticksForUnits(units),
-                             static_cast<std::uint16_t>(frequency)});
+    player_.enqueue(QueueEntry{EntryKind::Sounding, ticksForUnits(units), static_cast<std::uint16_t>(frequency)});
     player_.startPlayer();
 }
 

@@ -12,8 +12,7 @@ const char* fatalMessage(FatalKind kind) {
 }
 
 FatalError::FatalError(FatalKind kind, std::string where)
-    : std::runtime_error(std::string(fatalMessage(kind)) + " " + where), kind_(kind),
-      where_(std::move(where)) {}
+    : std::runtime_error(std::string(fatalMessage(kind)) + " " + where), kind_(kind), where_(std::move(where)) {}
 
 void fail(FatalKind kind, std::string where) { throw FatalError(kind, std::move(where)); }
 

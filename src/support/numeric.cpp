@@ -26,12 +26,8 @@ Int roundChecked(long double value, const char* where) {
 
 int floorToInt(double value) { return static_cast<int>(std::floor(value)); }
 
-std::int16_t toInt16(long double value, const char* where) {
-    return roundChecked<std::int16_t>(value, where);
-}
+std::int16_t toInt16(long double value, const char* where) { return roundChecked<std::int16_t>(value, where); }
 
-std::int32_t toInt32(long double value, const char* where) {
-    return roundChecked<std::int32_t>(value, where);
-}
+std::int32_t toInt32(long double value, const char* where) { return roundChecked<std::int32_t>(value, where); }
 
 }  // namespace tavlik::support

@@ -14,9 +14,8 @@ std::string glyph(std::uint8_t code) {
 }
 
 TEST(Cp437, GameBlockGlyphsAreTheCodePageCharacters) {
-    const std::pair<std::uint8_t, std::string> cases[] = {
-        {177, "\u2592"}, {178, "\u2593"}, {219, "\u2588"},
-        {249, "\u2219"}, {250, "\u00B7"}, {254, "\u25A0"}};
+    const std::pair<std::uint8_t, std::string> cases[] = {{177, "\u2592"}, {178, "\u2593"}, {219, "\u2588"},
+                                                          {249, "\u2219"}, {250, "\u00B7"}, {254, "\u25A0"}};
     for (const auto& [code, utf8] : cases) EXPECT_EQ(glyph(code), utf8) << int(code);
 }
 
@@ -40,7 +39,7 @@ TEST(Cp437, UpperHalfIsOneToOneAndReadsBack) {
 }
 
 TEST(Cp437, Utf8LengthsFollowTheCodePoint) {
-    EXPECT_EQ(glyph(130), "\xC3\xA9");     // é, two bytes
+    EXPECT_EQ(glyph(130), "\xC3\xA9");      // é, two bytes
     EXPECT_EQ(glyph(219), "\xE2\x96\x88");  // full block, three bytes
 }
 

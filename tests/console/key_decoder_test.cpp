@@ -70,9 +70,7 @@ std::string caseName(const ::testing::TestParamInfo<KeyCase>& testInfo) {
     return name;
 }
 
-TEST_P(KeySequences, DecodeToPcKeyTexts) {
-    EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
-}
+TEST_P(KeySequences, DecodeToPcKeyTexts) { EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys); }
 
 TEST_P(KeySequences, SplitAnywhereGiveTheSameKeys) { expectSameKeysWhereverCut(GetParam()); }
 
@@ -85,38 +83,47 @@ const KeyCase kKeyCases[] = {
     {"csi arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", {ext(72), ext(80), ext(75), ext(77)}},
     {"ss3 arrows", "\x1bOA\x1bOB\x1bOD\x1bOC", {ext(72), ext(80), ext(75), ext(77)}},
     {"home end xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {ext(71), ext(79), ext(71), ext(79)}},
-    {"tilde editing keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+    {"tilde editing keys",
+     "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
      {ext(71), ext(82), ext(83), ext(79), ext(73), ext(81), ext(71), ext(79)}},
     {"f1 to f4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
-    {"f1 to f5 tilde", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
-     {ext(59), ext(60), ext(61), ext(62), ext(63)}},
-    {"f6 to f12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+    {"f1 to f5 tilde", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+    {"f6 to f12",
+     "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
      {ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
     {"linux console f1 f5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
     {"xterm shift ctrl alt f1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {ext(84), ext(94), ext(104)}},
     {"xterm modified f5 f12", "\x1b[15;2~\x1b[24;5~\x1b[24;3~", {ext(88), ext(138), ext(140)}},
     {"rxvt shifted f3 f10", "\x1b[25~\x1b[34~", {ext(86), ext(93)}},
     {"rxvt ctrl and shift tilde", "\x1b[11^\x1b[5^\x1b[23$", {ext(94), ext(132), ext(135)}},
-    {"xterm ctrl arrows", "\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C",
-     {ext(141), ext(145), ext(115), ext(116)}},
-    {"ctrl home end pgup pgdn", "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~",
-     {ext(119), ext(117), ext(132), ext(118)}},
+    {"xterm ctrl arrows", "\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C", {ext(141), ext(145), ext(115), ext(116)}},
+    {"ctrl home end pgup pgdn", "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {ext(119), ext(117), ext(132), ext(118)}},
     {"rxvt ctrl arrows", "\x1bOa\x1bOb\x1bOd\x1bOc", {ext(141), ext(145), ext(115), ext(116)}},
     {"shift arrows are plain", "\x1b[1;2A\x1b[a", {ext(72), ext(72)}},
     {"shift tab", "\x1b[Z", {ext(15)}},
-    {"alt letters and digits", "\x1bq\x1b" "A\x1bm\x1b" "1\x1b" "9\x1b" "0",
+    {"alt letters and digits",
+     "\x1bq\x1b"
+     "A\x1bm\x1b"
+     "1\x1b"
+     "9\x1b"
+     "0",
      {ext(16), ext(30), ext(50), ext(120), ext(128), ext(129)}},
     {"alt f1 rxvt prefix", "\x1b\x1b[11~", {ext(104)}},
     {"keypad application digits", "\x1bOp\x1bOt\x1bOx\x1bOy", {"0", "4", "8", "9"}},
     {"keypad application others", "\x1bOM\x1bOk\x1bOm\x1bOn", {"\r", "+", "-", "."}},
     {"alt o settles after wait", "\x1bO", {ext(24)}},
-    {"no translation dropped", "\x1b\x1b\x1b\x7f\x1b\r\x1b-\x1b[1;3A\x1b[E\x1bOE\x1b[3;5~x",
-     {"x"}},
+    {"no translation dropped", "\x1b\x1b\x1b\x7f\x1b\r\x1b-\x1b[1;3A\x1b[E\x1bOE\x1b[3;5~x", {"x"}},
     {"focus and mouse reports dropped", "\x1b[I\x1b[O\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!y", {"y"}},
     {"unknown csi dropped", "\x1b[99~\x1b[27;5;9~\x1b[97uq", {"q"}},
     {"cp437 letters from utf-8", "\xc3\xa9\xe2\x96\x88", {"\x82", "\xdb"}},
-    {"utf-8 without cp437 glyph dropped", "\xe2\x82\xac" "b", {"b"}},
-    {"broken utf-8 dropped", "\xc3(\xff" "c", {"(", "c"}},
+    {"utf-8 without cp437 glyph dropped",
+     "\xe2\x82\xac"
+     "b",
+     {"b"}},
+    {"broken utf-8 dropped",
+     "\xc3(\xff"
+     "c",
+     {"(", "c"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, KeySequences, ::testing::ValuesIn(kKeyCases), caseName);
@@ -136,18 +143,55 @@ TEST_P(LongSequences, DecodeWholeOrSplit) {
 const KeyCase kLongCases[] = {
     {"longest key still a key", kLongestKey + "a", {ext(141), "a"}},
     {"one byte longer dropped", "\x1b[0" + kLongestKey.substr(2) + "a", {"a"}},
-    {"intermediates and parameters", "\x1b[!!" + kTooLong + "!!!C" "b", {"b"}},
-    {"digits in the tail do not steer", "\x1b[" + std::string(40, '8') + "~" "6", {"6"}},
-    {"many parameters", "\x1b[1" + std::string(60, ';') + "5A" "c", {"c"}},
-    {"dollar ends a long csi", "\x1b[" + kTooLong + "$" "d", {"d"}},
-    {"long ss3", "\x1bO" + std::string(40, '5') + "x" "e", {"e"}},
-    {"dollar does not end a long ss3", "\x1bO" + kTooLong + "$5" "A" "f", {"f"}},
-    {"alt prefixed long csi", "\x1b\x1b[" + kTooLong + "A" "g", {"g"}},
-    {"broken off by a control byte", "\x1b[" + kTooLong + "\r" "44", {"\r", "4", "4"}},
+    {"intermediates and parameters",
+     "\x1b[!!" + kTooLong +
+         "!!!C"
+         "b",
+     {"b"}},
+    {"digits in the tail do not steer",
+     "\x1b[" + std::string(40, '8') +
+         "~"
+         "6",
+     {"6"}},
+    {"many parameters",
+     "\x1b[1" + std::string(60, ';') +
+         "5A"
+         "c",
+     {"c"}},
+    {"dollar ends a long csi",
+     "\x1b[" + kTooLong +
+         "$"
+         "d",
+     {"d"}},
+    {"long ss3",
+     "\x1bO" + std::string(40, '5') +
+         "x"
+         "e",
+     {"e"}},
+    {"dollar does not end a long ss3",
+     "\x1bO" + kTooLong +
+         "$5"
+         "A"
+         "f",
+     {"f"}},
+    {"alt prefixed long csi",
+     "\x1b\x1b[" + kTooLong +
+         "A"
+         "g",
+     {"g"}},
+    {"broken off by a control byte",
+     "\x1b[" + kTooLong +
+         "\r"
+         "44",
+     {"\r", "4", "4"}},
     {"broken off by another sequence", "\x1b[" + kTooLong + "\x1b[B", {ext(80)}},
     {"unfinished at the pause", "\x1b[" + kTooLong + "12", {}},
     {"unfinished then escape", "\x1b[" + kTooLong + "\x1b", {"\x1b"}},
-    {"two in a row", "\x1b[" + kTooLong + "A\x1b[" + kTooLong + "B" "h", {"h"}},
+    {"two in a row",
+     "\x1b[" + kTooLong + "A\x1b[" + kTooLong +
+         "B"
+         "h",
+     {"h"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, LongSequences, ::testing::ValuesIn(kLongCases), caseName);
@@ -246,7 +290,10 @@ TEST(KeyDecoderBuffer, HeldKeyDoesNotDelayTheNextOne) {
 // at most the fourteen keys still waiting.
 TEST(KeyDecoderBuffer, PasteStaysBoundedAndEscapeComesThrough) {
     std::string line = "The quick brown fox, 12 jumps over the lazy dog; 7 times!\r";
-    line += "\x1b[A\x1b[1;5" "C\x1b[" + std::string(50, ';') + "5A\xc3\xa9";
+    line +=
+        "\x1b[A\x1b[1;5"
+        "C\x1b[" +
+        std::string(50, ';') + "5A\xc3\xa9";
     std::string paste;
     while (paste.size() < 1'000'000) paste += line;
 

@@ -27,8 +27,7 @@ constexpr TerminalSize kStandard{25, 80};
 // A terminal window that a presenter draws into, counting what it is sent.
 class Window final : public TerminalOutput {
 public:
-    explicit Window(TerminalSize size, std::string_view shown = {})
-        : terminal(size.rows, size.columns), size_(size) {
+    explicit Window(TerminalSize size, std::string_view shown = {}) : terminal(size.rows, size.columns), size_(size) {
         terminal.write(shown);
     }
     void write(std::string_view bytes) override {
@@ -58,8 +57,7 @@ private:
     std::size_t sent_ = 0;
 };
 
-void put(Screen& screen, int row, int column, int foreground, std::string_view text,
-         int background = colour::kBlack) {
+void put(Screen& screen, int row, int column, int foreground, std::string_view text, int background = colour::kBlack) {
     screen.moveCursor(row, column);
     screen.setColour(foreground, background);
     screen.printText(text, false);
@@ -71,9 +69,7 @@ Screen fortyColumns() {
     return screen;
 }
 
-std::string sizeText(TerminalSize size) {
-    return std::to_string(size.rows) + " x " + std::to_string(size.columns);
-}
+std::string sizeText(TerminalSize size) { return std::to_string(size.rows) + " x " + std::to_string(size.columns); }
 
 std::string trimmed(const std::string& text) {
     const auto end = text.find_last_not_of(' ');
@@ -118,7 +114,8 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
                     return ::testing::AssertionFailure()
                            << "game cell (" << row << ", " << column << ") half " << half << " shows "
                            << describe(shown) << " for code " << int{wanted.code} << " attribute "
-                           << int{wanted.attribute} << "\n" << terminal.dump();
+                           << int{wanted.attribute} << "\n"
+                           << terminal.dump();
                 }
             }
         }
@@ -131,8 +128,8 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
     for (int row = 0; row < terminal.rows(); ++row) {
         for (int column = 0; column < terminal.columns(); ++column) {
             if (terminal.cell(row, column).background != colour::kBlack) {
-                return ::testing::AssertionFailure() << "(" << row << ", " << column << ") shows "
-                                                     << describe(terminal.cell(row, column));
+                return ::testing::AssertionFailure()
+                       << "(" << row << ", " << column << ") shows " << describe(terminal.cell(row, column));
             }
         }
     }
@@ -198,9 +195,9 @@ TEST_F(GameWindow, BlockGlyphsFillBothHalvesOthersOnlyTheLeft) {
         char32_t left, right;
     };
     const Case cases[] = {
-        {glyph::kDarkShade, U'\u2593', U'\u2593'},   {glyph::kMediumShade, U'\u2592', U'\u2592'},
-        {glyph::kFullBlock, U'\u2588', U'\u2588'},   {glyph::kMiddleDot, U'\u00B7', U' '},
-        {glyph::kBlackSquare, U'\u25A0', U' '},      {'@', U'@', U' '},
+        {glyph::kDarkShade, U'\u2593', U'\u2593'}, {glyph::kMediumShade, U'\u2592', U'\u2592'},
+        {glyph::kFullBlock, U'\u2588', U'\u2588'}, {glyph::kMiddleDot, U'\u00B7', U' '},
+        {glyph::kBlackSquare, U'\u25A0', U' '},    {'@', U'@', U' '},
     };
     // On blue, so a right half in the wrong colours shows; a black cell between each two.
     for (int i = 0; i < std::ssize(cases); ++i) {
@@ -330,9 +327,8 @@ TEST(PresenterLayout, TheScreenIsPlacedForTheWindow) {
         int lastRow;  // where the bottom-right cell is drawn: 20 when the window has fewer than 25 rows
     };
     const Case cases[] = {
-        {{25, 80}, {0, 0, 2}, 25},   {{24, 80}, {0, 0, 2}, 20},  {{30, 100}, {2, 10, 2}, 25},
-        {{27, 81}, {1, 0, 2}, 25},   {{25, 79}, {0, 19, 1}, 25}, {{25, 60}, {0, 10, 1}, 25},
-        {{24, 60}, {0, 10, 1}, 20},  {{25, 40}, {0, 0, 1}, 25},
+        {{25, 80}, {0, 0, 2}, 25},  {{24, 80}, {0, 0, 2}, 20},  {{30, 100}, {2, 10, 2}, 25}, {{27, 81}, {1, 0, 2}, 25},
+        {{25, 79}, {0, 19, 1}, 25}, {{25, 60}, {0, 10, 1}, 25}, {{24, 60}, {0, 10, 1}, 20},  {{25, 40}, {0, 0, 1}, 25},
     };
     for (const Case& tested : cases) {
         const std::string size = sizeText(tested.window);
@@ -343,8 +339,7 @@ TEST(PresenterLayout, TheScreenIsPlacedForTheWindow) {
         window.present(screen);
         EXPECT_TRUE(window.fits) << size;
         EXPECT_TRUE(shows(window.terminal, screen, tested.at)) << size;
-        EXPECT_EQ(glyphsShown(window.terminal), tested.at.scale + 1) << size << "\n"
-                                                                     << window.terminal.dump();
+        EXPECT_EQ(glyphsShown(window.terminal), tested.at.scale + 1) << size << "\n" << window.terminal.dump();
         EXPECT_TRUE(allBlack(window.terminal)) << size;
     }
 }
@@ -399,8 +394,8 @@ TEST(PresenterWindow, TooSmallShowsANoticeThenRedrawsEverythingWhenLarger) {
     const int first = rowShowing(window.terminal, std::string(27, ' ') + "This window is too small.");
     ASSERT_GE(first, 0) << "centred across 80 columns\n" << window.terminal.dump();
     // The rows in use, at single width.
-    EXPECT_EQ(window.terminal.rowText(first + 1), std::string(24, ' ') + "Please make it at least 40 x 20." +
-                                                      std::string(24, ' '));
+    EXPECT_EQ(window.terminal.rowText(first + 1),
+              std::string(24, ' ') + "Please make it at least 40 x 20." + std::string(24, ' '));
     EXPECT_LE(std::abs(first - (19 - 2 - first)), 1) << "centred down the window";
     EXPECT_EQ(glyphsShown(window.terminal), 21 + 25) << "the notice alone";
     EXPECT_TRUE(allBlack(window.terminal));
@@ -426,9 +421,8 @@ TEST(PresenterWindow, RowsInUseDecideWhetherTheScreenFits) {
         bool fits;
     };
     const Case cases[] = {
-        {{24, 80}, 20, 0, true},  {{20, 80}, 20, 0, true},  {{19, 80}, 20, 0, false},
-        {{24, 80}, 25, 0, false}, {{19, 80}, 20, 1, false}, {{20, 39}, 1, 0, false},
-        {{20, 40}, 1, 0, true},
+        {{24, 80}, 20, 0, true},  {{20, 80}, 20, 0, true}, {{19, 80}, 20, 0, false}, {{24, 80}, 25, 0, false},
+        {{19, 80}, 20, 1, false}, {{20, 39}, 1, 0, false}, {{20, 40}, 1, 0, true},
     };
     for (const Case& tested : cases) {
         Screen screen = fortyColumns();
@@ -483,8 +477,7 @@ std::string shellScreen(int blankRowsAbove = 0) {
         return ::testing::AssertionFailure() << "the shell's lines are lost\n" << terminal.dump();
     }
     if (row >= 0 && trimmed(terminal.rowText(row)) != kShellLines.back()) {
-        return ::testing::AssertionFailure() << "the command is not on row " << row << "\n"
-                                             << terminal.dump();
+        return ::testing::AssertionFailure() << "the command is not on row " << row << "\n" << terminal.dump();
     }
     return ::testing::AssertionSuccess();
 }
@@ -546,8 +539,7 @@ TEST(PresenterStartUpText, RowsScrolledOffTheTopAreLeftAlone) {
     put(screen, 2, 1, colour::kLightGrey, "XXXX");
     window.present(screen);
     for (int row = 0; row < 5; ++row) {
-        EXPECT_EQ(trimmed(window.terminal.rowText(row)), "row " + std::to_string(row + 4))
-            << window.terminal.dump();
+        EXPECT_EQ(trimmed(window.terminal.rowText(row)), "row " + std::to_string(row + 4)) << window.terminal.dump();
     }
 }
 

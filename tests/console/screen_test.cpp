@@ -42,8 +42,8 @@ struct ColourCase {
 };
 
 TEST(ScreenColour, AttributeFollowsBlinkBackgroundForeground) {
-    const ColourCase cases[] = {{26, 0, 138}, {20, 0, 132}, {15, 0, 15}, {7, 0, 7},
-                                {0, 9, 16}, {31, 15, 255}, {16, 8, 128}};
+    const ColourCase cases[] = {{26, 0, 138}, {20, 0, 132},  {15, 0, 15}, {7, 0, 7},
+                                {0, 9, 16},   {31, 15, 255}, {16, 8, 128}};
     for (const auto& each : cases) {
         Screen screen;
         screen.setColour(each.foreground, each.background);
@@ -205,10 +205,9 @@ TEST(ScreenCursor, EightyColumnsAllowsColumnEighty) {
 }
 
 TEST_F(FortyColumns, PrintFieldFormsFourPlacesOrPercentOverflow) {
-    const std::pair<int, std::string> cases[] = {
-        {0, "   0"},   {3, "   3"},     {42, "  42"},      {9999, "9999"},
-        {-5, "  -5"},  {-999, "-999"}, {10000, "%10000"}, {-1000, "%-1000"},
-        {-32768, "%-32768"}};
+    const std::pair<int, std::string> cases[] = {{0, "   0"},       {3, "   3"},       {42, "  42"},
+                                                 {9999, "9999"},    {-5, "  -5"},      {-999, "-999"},
+                                                 {10000, "%10000"}, {-1000, "%-1000"}, {-32768, "%-32768"}};
     for (const auto& [value, text] : cases) {
         Screen model;
         model.setTextWidth(40);
@@ -260,11 +259,12 @@ TEST_F(FortyColumns, ChangeCountsFollowWhatTheScreenShows) {
 }
 
 TEST(UpperCase, ChangesOnlyAsciiLowercase) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"y", "Y"}, {"", ""}, {"Play again?", "PLAY AGAIN?"},
-        {std::string("\0H", 2), std::string("\0H", 2)},
-        {std::string("\0a", 2), std::string("\0A", 2)},
-        {"\x82\xe1z", "\x82\xe1Z"}};
+    const std::pair<std::string, std::string> cases[] = {{"y", "Y"},
+                                                         {"", ""},
+                                                         {"Play again?", "PLAY AGAIN?"},
+                                                         {std::string("\0H", 2), std::string("\0H", 2)},
+                                                         {std::string("\0a", 2), std::string("\0A", 2)},
+                                                         {"\x82\xe1z", "\x82\xe1Z"}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(upperCase(text), expected);
 }
 

@@ -33,7 +33,9 @@ protected:
         ::close(slave_);
     }
 
-    void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     // Runs a wait that must come back by itself; one that does not is woken by a keystroke
     // after a generous deadline, and fails the test.

@@ -1,8 +1,8 @@
 // A stack overflow must still give the terminal back: the handlers run on a stack of their own.
 #include "console/terminal/terminal_signals.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>

@@ -48,8 +48,7 @@ TEST(KeysFasterThanPolls, TurnAfterAHeldKeyIsNotLate) {
 
     const auto typed = Clock::now();
     session.type("8");
-    const bool turned = session.waitUntil(
-        [&] { return playerAt(game, 6, 7) || playerAt(game, 5, 7); }, 3s);
+    const bool turned = session.waitUntil([&] { return playerAt(game, 6, 7) || playerAt(game, 5, 7); }, 3s);
     const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - typed);
     EXPECT_TRUE(turned) << "the player had not turned up " << late.count() << " ms after the \"8\"\n"
                         << session.screenDump();

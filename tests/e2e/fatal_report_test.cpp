@@ -24,8 +24,7 @@ void PrintTo(const FatalCase& tested, std::ostream* out) { *out << tested.name; 
 int reportRow(const PtySession& session, const std::string& message) {
     for (int row = 0; row < session.rows(); ++row) {
         const std::string text = session.rowText(row);
-        if (startsWith(text, message) &&
-            text.find_first_not_of(' ', message.size()) != std::string::npos) {
+        if (startsWith(text, message) && text.find_first_not_of(' ', message.size()) != std::string::npos) {
             return row;
         }
     }
@@ -43,8 +42,7 @@ class FatalReport : public ::testing::TestWithParam<FatalCase> {};
 TEST_P(FatalReport, ShowsTheMessageAndEndsAfterAKey) {
     const FatalCase& fatal = GetParam();
     PtySession session({fatal.argument});
-    ASSERT_TRUE(session.waitUntil([&] { return reportShown(session, fatal.message); }))
-        << session.screenDump();
+    ASSERT_TRUE(session.waitUntil([&] { return reportShown(session, fatal.message); })) << session.screenDump();
     EXPECT_FALSE(session.alternateScreen());
 
     // The keyboard is emptied a moment after the report, so a key typed in that moment is
@@ -59,12 +57,11 @@ TEST_P(FatalReport, ShowsTheMessageAndEndsAfterAKey) {
     EXPECT_TRUE(terminalRestored(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadDelays, FatalReport,
-    ::testing::Values(FatalCase{"DelayBeyond32Bits", "/D3E6", "Overflow"},
-                      FatalCase{"NumberBeyondADouble", "/D1E999", "Overflow"},
-                      FatalCase{"PercentAfterAFraction", "/D1.5%", "Type mismatch"}),
-    [](const auto& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(BadDelays, FatalReport,
+                         ::testing::Values(FatalCase{"DelayBeyond32Bits", "/D3E6", "Overflow"},
+                                           FatalCase{"NumberBeyondADouble", "/D1E999", "Overflow"},
+                                           FatalCase{"PercentAfterAFraction", "/D1.5%", "Type mismatch"}),
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tavlik::e2e

@@ -31,8 +31,7 @@ inline bool playerAt(const GameScreen& game, int r, int c) {
 
 inline std::string shownScore(const GameScreen& game) { return game.text(2, 22, 4); }
 
-inline ::testing::AssertionResult hudShown(const GameScreen& game, const std::string& score,
-                                    const std::string& force) {
+inline ::testing::AssertionResult hudShown(const GameScreen& game, const std::string& score, const std::string& force) {
     const std::array<std::pair<std::pair<int, int>, std::string>, 6> texts = {{
         {{1, 15}, "T a v l i k"},
         {{2, 15}, "Score"},
@@ -44,9 +43,8 @@ inline ::testing::AssertionResult hudShown(const GameScreen& game, const std::st
     for (const auto& [place, text] : texts) {
         const auto [row, column] = place;
         if (!game.showsText(row, column, text)) {
-            return ::testing::AssertionFailure() << "row " << row << " column " << column
-                                                 << ": \"" << game.text(row, column, 11)
-                                                 << "\", expected \"" << text << "\"";
+            return ::testing::AssertionFailure() << "row " << row << " column " << column << ": \""
+                                                 << game.text(row, column, 11) << "\", expected \"" << text << "\"";
         }
         if (game.cell(row, column + static_cast<int>(text.size()) - 1).colour != kGrey) {
             return ::testing::AssertionFailure() << "\"" << text << "\" not in grey";
@@ -66,15 +64,13 @@ inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
             // At double width a cell's right half repeats a filling glyph and is blank otherwise.
             const TerminalCell right = game.doubleWidth() ? game.rightHalf(r + 5, c + 13) : left;
             auto rightHalfShows = [&](char32_t glyph) {
-                return !game.doubleWidth() ||
-                       (right.glyph == (fillsBothHalves(glyph) ? glyph : U' ') &&
-                        (right.glyph == U' ' || right.colour == left.colour));
+                return !game.doubleWidth() || (right.glyph == (fillsBothHalves(glyph) ? glyph : U' ') &&
+                                               (right.glyph == U' ' || right.colour == left.colour));
             };
             auto failure = [&] {
                 return ::testing::AssertionFailure()
-                       << "board cell (" << r << ", " << c << "): U+" << std::hex
-                       << static_cast<unsigned>(left.glyph) << " colour " << std::dec
-                       << left.colour << ", right half U+" << std::hex
+                       << "board cell (" << r << ", " << c << "): U+" << std::hex << static_cast<unsigned>(left.glyph)
+                       << " colour " << std::dec << left.colour << ", right half U+" << std::hex
                        << static_cast<unsigned>(right.glyph);
             };
             if (isWall(r, c)) {
@@ -85,8 +81,8 @@ inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
                 if (left.glyph != U'@' || left.colour != kWhite) return failure() << " (the player)";
             } else if (!isChaser(left)) {
                 if (dot == 0) dot = left.glyph;
-                if (!isDotGlyph(left.glyph) || left.glyph != dot || left.colour != kRed ||
-                    left.blink || !rightHalfShows(dot)) {
+                if (!isDotGlyph(left.glyph) || left.glyph != dot || left.colour != kRed || left.blink ||
+                    !rightHalfShows(dot)) {
                     return failure() << " (a dot)";
                 }
                 ++dots;

@@ -37,16 +37,14 @@ TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
         << session.screenDump();
 
     session.type("8");  // up to (5, 7), where the wall above holds the player
-    ASSERT_TRUE(session.waitUntil([&] { return game.showsText(4, 15, "G O T C H A"); },
-                                  kApproachDeadline))
+    ASSERT_TRUE(session.waitUntil([&] { return game.showsText(4, 15, "G O T C H A"); }, kApproachDeadline))
         << session.screenDump();
-    EXPECT_TRUE(game.showsText(3, 22, "   0")) << "Force after the last capture: "
-                                                << game.text(3, 22, 4);
+    EXPECT_TRUE(game.showsText(3, 22, "   0")) << "Force after the last capture: " << game.text(3, 22, 4);
     EXPECT_TRUE(session.waitUntil([&] {
         const TerminalCell prompt = game.cell(5, 14);
-        return game.showsText(5, 14, "<Press Space>") && prompt.colour == kLightGreen &&
-               prompt.blink;
-    })) << "no blinking light green \"<Press Space>\"\n" << session.screenDump();
+        return game.showsText(5, 14, "<Press Space>") && prompt.colour == kLightGreen && prompt.blink;
+    })) << "no blinking light green \"<Press Space>\"\n"
+        << session.screenDump();
 
     session.type(" ");
     ASSERT_TRUE(session.waitUntil([&] {
@@ -58,8 +56,8 @@ TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
     if (answer.playsAgain) {
         // A new game from the start: maze 1, Score and Force as at the first start.
         EXPECT_TRUE(session.waitUntil([&] {
-            return playerAt(game, 7, 7) && hudShown(game, "   3", "   3") &&
-                   mazeShownAtStart(game) && game.showsText(4, 15, "           ");
+            return playerAt(game, 7, 7) && hudShown(game, "   3", "   3") && mazeShownAtStart(game) &&
+                   game.showsText(4, 15, "           ");
         })) << session.screenDump();
         session.type("\x1b");
     }
@@ -68,8 +66,7 @@ TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GameOver,
-                         ::testing::Values(Answer{"No", "N", false},
-                                           Answer{"LowerCaseYes", "y", true}),
+                         ::testing::Values(Answer{"No", "N", false}, Answer{"LowerCaseYes", "y", true}),
                          [](const auto& tested) { return tested.param.name; });
 
 }  // namespace

@@ -20,9 +20,7 @@ inline bool isDotGlyph(char32_t glyph) {
 }
 
 // Glyphs that fill a whole cell are drawn in both halves; every other one in the left half.
-inline bool fillsBothHalves(char32_t glyph) {
-    return glyph == U'\u2592' || glyph == U'\u2593' || glyph == U'\u2588';
-}
+inline bool fillsBothHalves(char32_t glyph) { return glyph == U'\u2592' || glyph == U'\u2593' || glyph == U'\u2588'; }
 
 class GameScreen {
 public:
@@ -35,9 +33,7 @@ public:
     bool doubleWidth() const { return scale_ == 2; }
 
     // Game rows and columns count from 1, as the game's own screen does.
-    TerminalCell cell(int row, int column) const {
-        return session_.cell(terminalRow(row), terminalColumn(column));
-    }
+    TerminalCell cell(int row, int column) const { return session_.cell(terminalRow(row), terminalColumn(column)); }
     // Only when doubleWidth().
     TerminalCell rightHalf(int row, int column) const {
         return session_.cell(terminalRow(row), terminalColumn(column) + 1);

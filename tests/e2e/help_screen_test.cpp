@@ -12,24 +12,18 @@ namespace tavlik::e2e {
 namespace {
 
 struct HelpRow {
-    int row;           // 1-based screen row
+    int row;  // 1-based screen row
     int colour;
     std::string text;  // empty: a free-text row (name, note, credits), only required to be there
 };
 
 const std::vector<HelpRow> kFixedRows = {
-    {1, kLightGreen, "Tavlik  ----  Version 1.0"},
-    {4, kWhite, "Clear dots from each maze"},
-    {5, kWhite, "to proceed to next stage;"},
-    {6, kWhite, "finished levels add three"},
-    {7, kWhite, "force points to the meter"},
-    {8, kWhite, "That's it!"},
-    {10, kLightGreen, "(8)U - (5)D - (4)L - (6)R"},
-    {11, kLightGreen, "/?       this help screen"},
-    {12, kLightGreen, "/D#       set delay [100]"},
-    {13, kYellow, "Pentium and up users will"},
-    {14, kYellow, "need to set a high delay!"},
-    {23, kWhite, "Good Luck!"},
+    {1, kLightGreen, "Tavlik  ----  Version 1.0"},  {4, kWhite, "Clear dots from each maze"},
+    {5, kWhite, "to proceed to next stage;"},       {6, kWhite, "finished levels add three"},
+    {7, kWhite, "force points to the meter"},       {8, kWhite, "That's it!"},
+    {10, kLightGreen, "(8)U - (5)D - (4)L - (6)R"}, {11, kLightGreen, "/?       this help screen"},
+    {12, kLightGreen, "/D#       set delay [100]"}, {13, kYellow, "Pentium and up users will"},
+    {14, kYellow, "need to set a high delay!"},     {23, kWhite, "Good Luck!"},
 };
 const std::vector<int> kFreeTextRows = {2, 3, 20, 21, 22};
 const std::vector<int> kEmptyRows = {15, 16, 17, 18, 19, 24};
@@ -61,18 +55,16 @@ bool blankFrom(const PtySession& session, int row, int column) {
 }
 
 // Checks the text starting at `column` of a 0-based terminal row, glyphs and colours.
-::testing::AssertionResult textAt(const PtySession& session, int row, int column,
-                                  const std::string& text, int colour) {
+::testing::AssertionResult textAt(const PtySession& session, int row, int column, const std::string& text, int colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const TerminalCell cell = session.cell(row, column + static_cast<int>(i));
         if (cell.glyph != static_cast<char32_t>(text[i])) {
-            return ::testing::AssertionFailure() << "row " << row + 1 << ": expected \"" << text
-                                                 << "\", got \"" << session.rowText(row) << "\"";
+            return ::testing::AssertionFailure()
+                   << "row " << row + 1 << ": expected \"" << text << "\", got \"" << session.rowText(row) << "\"";
         }
         if (text[i] != ' ' && cell.colour != colour) {
-            return ::testing::AssertionFailure() << "row " << row + 1 << " column " << column + i + 1
-                                                 << ": colour " << cell.colour << ", expected "
-                                                 << colour;
+            return ::testing::AssertionFailure() << "row " << row + 1 << " column " << column + i + 1 << ": colour "
+                                                 << cell.colour << ", expected " << colour;
         }
     }
     return ::testing::AssertionSuccess();
@@ -84,8 +76,8 @@ bool blankFrom(const PtySession& session, int row, int column) {
         auto result = textAt(session, row, 0, expected.text, expected.colour);
         if (!result) return result;
         if (!blankFrom(session, row, static_cast<int>(expected.text.size()))) {
-            return ::testing::AssertionFailure() << "row " << expected.row << " goes on: \""
-                                                 << session.rowText(row) << "\"";
+            return ::testing::AssertionFailure()
+                   << "row " << expected.row << " goes on: \"" << session.rowText(row) << "\"";
         }
     }
     const std::string numLock = "Num Lock light must be ";
@@ -104,15 +96,15 @@ bool blankFrom(const PtySession& session, int row, int column) {
         for (int column = 0; column < session.columns(); ++column) {
             const TerminalCell cell = session.cell(row, column);
             if (cell.glyph != U' ' && cell.colour != kLightCyan) {
-                return ::testing::AssertionFailure() << "row " << shownRow << " column "
-                                                     << column + 1 << ": colour " << cell.colour;
+                return ::testing::AssertionFailure()
+                       << "row " << shownRow << " column " << column + 1 << ": colour " << cell.colour;
             }
         }
     }
     for (int shownRow : kEmptyRows) {
         if (!blankFrom(session, shownRow - 1, 0)) {
-            return ::testing::AssertionFailure() << "row " << shownRow << " is not empty: \""
-                                                 << session.rowText(shownRow - 1) << "\"";
+            return ::testing::AssertionFailure()
+                   << "row " << shownRow << " is not empty: \"" << session.rowText(shownRow - 1) << "\"";
         }
     }
     return ::testing::AssertionSuccess();
@@ -126,16 +118,15 @@ bool blankFrom(const PtySession& session, int row, int column) {
         for (int column = 0; column < 80; ++column) {
             const int background = session.cell(row, column).background;
             if (background != 0) {
-                return ::testing::AssertionFailure() << "row " << row + 1 << " column " << column + 1
-                                                     << ": background " << background;
+                return ::testing::AssertionFailure()
+                       << "row " << row + 1 << " column " << column + 1 << ": background " << background;
             }
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-void expectHelpUntilAKey(const std::vector<std::string>& arguments,
-                         const std::string& initialScreen) {
+void expectHelpUntilAKey(const std::vector<std::string>& arguments, const std::string& initialScreen) {
     PtySession session(arguments, initialScreen);
     const bool shown = session.waitUntil([&] { return bool(helpShown(session)); });
     ASSERT_TRUE(shown) << helpShown(session).message() << "\n" << session.screenDump();
@@ -155,17 +146,13 @@ class HelpScreen : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(HelpScreen, StaysOnTheNormalScreenAfterAKey) { expectHelpUntilAKey(GetParam(), usedTerminal()); }
 
-TEST(HelpScreenClears, OldOutputBelowTheCursor) {
-    expectHelpUntilAKey({"/?"}, outputBelowTheCursor());
-}
+TEST(HelpScreenClears, OldOutputBelowTheCursor) { expectHelpUntilAKey({"/?"}, outputBelowTheCursor()); }
 
 INSTANTIATE_TEST_SUITE_P(Switches, HelpScreen,
-                         ::testing::Values(std::vector<std::string>{"/?"},
-                                           std::vector<std::string>{"-h"},
+                         ::testing::Values(std::vector<std::string>{"/?"}, std::vector<std::string>{"-h"},
                                            std::vector<std::string>{"--help"},
                                            // "?" wins over the /D value that would overflow
-                                           std::vector<std::string>{"/D3E6?"},
-                                           std::vector<std::string>{"/d50", "x?"}));
+                                           std::vector<std::string>{"/D3E6?"}, std::vector<std::string>{"/d50", "x?"}));
 
 }  // namespace
 }  // namespace tavlik::e2e

@@ -23,9 +23,8 @@ const std::string kLongPause = "/D" + std::to_string(2 * kDeadline.count());
 // The first maze as level setup draws it, before the first frame has shown the player.
 bool mazeDrawn(const PtySession& session) {
     const GameScreen game(session);
-    return session.alternateScreen() && game.showsText(1, 15, "T a v l i k") &&
-           game.showsText(20, 17, "Company") && game.boardCell(1, 1).glyph == kWallGlyph &&
-           game.boardCell(13, 13).glyph == kWallGlyph;
+    return session.alternateScreen() && game.showsText(1, 15, "T a v l i k") && game.showsText(20, 17, "Company") &&
+           game.boardCell(1, 1).glyph == kWallGlyph && game.boardCell(13, 13).glyph == kWallGlyph;
 }
 
 bool noticeShown(const PtySession& session) {
@@ -57,14 +56,14 @@ TEST(LongPause, ResizesAreDrawnAtOnce) {
     waitForThePause(session);
 
     session.resize(31, 100);
-    EXPECT_TRUE(session.waitUntil([&] { return mazeDrawn(session); }))
-        << "not redrawn centred in 31 x 100\n" << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return mazeDrawn(session); })) << "not redrawn centred in 31 x 100\n"
+                                                                       << session.screenDump();
     session.resize(19, 80);
-    EXPECT_TRUE(session.waitUntil([&] { return noticeShown(session); }))
-        << "no notice in 19 x 80\n" << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return noticeShown(session); })) << "no notice in 19 x 80\n"
+                                                                         << session.screenDump();
     session.resize(24, 80);
-    EXPECT_TRUE(session.waitUntil([&] { return mazeDrawn(session); }))
-        << "not redrawn in 24 x 80\n" << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return mazeDrawn(session); })) << "not redrawn in 24 x 80\n"
+                                                                       << session.screenDump();
     endBySignal(session);
 }
 
@@ -78,7 +77,8 @@ TEST(LongPause, AContinueAfterAStopIsDrawnAtOnce) {
     session.sendSignal(SIGCONT);
     EXPECT_TRUE(session.waitUntil([&] {
         return mazeDrawn(session) && !session.cursorVisible() && !saneLineSettings(session.lineSettings());
-    })) << "not redrawn in raw mode\n" << session.screenDump();
+    })) << "not redrawn in raw mode\n"
+        << session.screenDump();
     endBySignal(session);
 }
 

@@ -37,13 +37,12 @@ TEST_P(NotATerminal, RefusesWithOneLineOnStandardError) {
     EXPECT_TRUE(run.terminalStillSane);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, NotATerminal,
-    ::testing::Values(StreamCase{"NeitherIsATerminal", Stream::Null, Stream::Pipe},
-                      StreamCase{"InputFromAPipe", Stream::Pipe, Stream::Terminal},
-                      StreamCase{"InputFromNullDevice", Stream::Null, Stream::Terminal},
-                      StreamCase{"OutputToAPipe", Stream::Terminal, Stream::Pipe}),
-    [](const auto& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(Streams, NotATerminal,
+                         ::testing::Values(StreamCase{"NeitherIsATerminal", Stream::Null, Stream::Pipe},
+                                           StreamCase{"InputFromAPipe", Stream::Pipe, Stream::Terminal},
+                                           StreamCase{"InputFromNullDevice", Stream::Null, Stream::Terminal},
+                                           StreamCase{"OutputToAPipe", Stream::Terminal, Stream::Pipe}),
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tavlik::e2e

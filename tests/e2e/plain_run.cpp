@@ -46,8 +46,8 @@ struct Pipe {
 
 }  // namespace
 
-PlainRunResult runWithStreams(const std::vector<std::string>& arguments, Stream input,
-                              Stream output, std::chrono::milliseconds deadline) {
+PlainRunResult runWithStreams(const std::vector<std::string>& arguments, Stream input, Stream output,
+                              std::chrono::milliseconds deadline) {
     int master = -1;
     int slave = -1;
     if ((input == Stream::Terminal || output == Stream::Terminal) &&
@@ -121,8 +121,7 @@ PlainRunResult runWithStreams(const std::vector<std::string>& arguments, Stream 
                 readAvailable(master, result.standardOutput);
             }
         }
-        result.standardOutput = result.standardOutput.substr(
-            0, result.standardOutput.find(kEndMarker));
+        result.standardOutput = result.standardOutput.substr(0, result.standardOutput.find(kEndMarker));
     }
     if (slave >= 0) {
         termios settings{};

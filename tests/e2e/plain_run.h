@@ -17,7 +17,7 @@ struct PlainRunResult {
     bool terminalStillSane = true;  // the line settings of the terminal stream, if there is one
 };
 
-PlainRunResult runWithStreams(const std::vector<std::string>& arguments, Stream input,
-                              Stream output, std::chrono::milliseconds deadline);
+PlainRunResult runWithStreams(const std::vector<std::string>& arguments, Stream input, Stream output,
+                              std::chrono::milliseconds deadline);
 
 }  // namespace tavlik::e2e

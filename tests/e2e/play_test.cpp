@@ -43,12 +43,15 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     // Nothing typed: the first frame eats the dot under the player at the centre.
     ASSERT_TRUE(session.waitUntil([&] {
         return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3");
-    })) << hudShown(game, "   3", "   3").message() << "\n" << session.screenDump();
+    })) << hudShown(game, "   3", "   3").message()
+        << "\n"
+        << session.screenDump();
     EXPECT_FALSE(session.cursorVisible());
     EXPECT_TRUE(session.waitUntil([&] { return bool(mazeShownAtStart(game)); }))
-        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
-    EXPECT_TRUE(session.waitUntil([&] { return chaserOffItsStartCell(game); }))
-        << "no chaser has moved\n" << session.screenDump();
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return chaserOffItsStartCell(game); })) << "no chaser has moved\n"
+                                                                                << session.screenDump();
 
     // Each leg runs until a wall stops the player; each new dot is worth 3.
     struct Leg {
@@ -57,17 +60,18 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
         std::string score;
     };
     const std::array<Leg, 4> legs = {{
-        {keys.up, 5, 7, "   9"},     // eats (6,7) and (5,7)
-        {keys.down, 9, 7, "  15"},   // back over the centre, eats (8,7) and (9,7)
-        {keys.right, 9, 11, "  27"}, // eats (9,8) to (9,11)
-        {keys.left, 9, 7, "  27"},   // nothing left to eat on the way back
+        {keys.up, 5, 7, "   9"},      // eats (6,7) and (5,7)
+        {keys.down, 9, 7, "  15"},    // back over the centre, eats (8,7) and (9,7)
+        {keys.right, 9, 11, "  27"},  // eats (9,8) to (9,11)
+        {keys.left, 9, 7, "  27"},    // nothing left to eat on the way back
     }};
     for (const Leg& leg : legs) {
         session.type(leg.key);
         EXPECT_TRUE(session.waitUntil([&] {
             return playerAt(game, leg.row, leg.column) && shownScore(game) == leg.score;
-        })) << "after " << testing::PrintToString(leg.key) << " expected @ at (" << leg.row
-            << ", " << leg.column << ") and Score \"" << leg.score << "\"\n"
+        })) << "after "
+            << testing::PrintToString(leg.key) << " expected @ at (" << leg.row << ", " << leg.column
+            << ") and Score \"" << leg.score << "\"\n"
             << session.screenDump();
     }
     for (int c = 8; c <= 10; ++c) {
@@ -81,7 +85,8 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     for (const char* key : {"\x1b[A", "\x1bOP", "\x1bx", "\x03", "\x1a"}) session.type(key);
     session.type(keys.right);
     EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 9, 11); }))
-        << "the game did not go on after the other keys\n" << session.screenDump();
+        << "the game did not go on after the other keys\n"
+        << session.screenDump();
 
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
@@ -89,12 +94,11 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     EXPECT_TRUE(showsUserScreen(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PlayFirstMaze,
-    ::testing::Values(KeyEncoding{"Digits", "8", "5", "4", "6"},
-                      // what a keypad in application mode sends (tmux, some terminals)
-                      KeyEncoding{"ApplicationKeypad", "\x1bOx", "\x1bOu", "\x1bOt", "\x1bOv"}),
-    [](const auto& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, PlayFirstMaze,
+                         ::testing::Values(KeyEncoding{"Digits", "8", "5", "4", "6"},
+                                           // what a keypad in application mode sends (tmux, some terminals)
+                                           KeyEncoding{"ApplicationKeypad", "\x1bOx", "\x1bOu", "\x1bOt", "\x1bOv"}),
+                         [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace tavlik::e2e

@@ -205,16 +205,14 @@ void PtySession::readRemainingOutput() {
     const ssize_t written = write(slave_, kEndMarker.data(), kEndMarker.size());
     std::string seen;
     const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (written > 0 && seen.find(kEndMarker) == std::string::npos &&
-           std::chrono::steady_clock::now() < end) {
+    while (written > 0 && seen.find(kEndMarker) == std::string::npos && std::chrono::steady_clock::now() < end) {
         pump(20ms, &seen);
     }
     if (seen.find(kEndMarker) != std::string::npos) bytesWritten_ -= kEndMarker.size();
     outputComplete_ = true;
 }
 
-bool PtySession::waitUntil(const std::function<bool()>& condition,
-                           std::chrono::milliseconds deadline) {
+bool PtySession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         if (condition()) return true;
@@ -223,8 +221,7 @@ bool PtySession::waitUntil(const std::function<bool()>& condition,
             readRemainingOutput();
             return condition();
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left <= 0ms) return condition();
         pump(std::min(left, std::chrono::milliseconds(20)));
     }

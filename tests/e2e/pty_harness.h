@@ -56,9 +56,8 @@ class PtySession {
 public:
     explicit PtySession(const Launch& launch);
     // Runs this build's game binary: defined with the end-to-end tests, which know its path.
-    explicit PtySession(const std::vector<std::string>& arguments,
-                        const std::string& initialScreen = "", int rows = 25, int columns = 80,
-                        const std::string& term = "xterm-256color",
+    explicit PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen = "", int rows = 25,
+                        int columns = 80, const std::string& term = "xterm-256color",
                         const std::vector<int>& ignoredAtStart = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
@@ -77,8 +76,7 @@ public:
     // Reads the program's output until the condition holds or the deadline passes. Returns
     // whether it holds. Also returns (false) once the program has ended and all of its output is
     // read without the condition holding.
-    bool waitUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds deadline = kDeadline);
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline);
     // The raw wait status, or nothing if the program is still running at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }

@@ -11,29 +11,25 @@
 namespace tavlik::e2e {
 
 // What the user had on the terminal before starting the game.
-inline constexpr const char* kUserScreen =
-    "user@host:~$ ls\r\nREADME.md  notes.txt\r\nuser@host:~$ ";
+inline constexpr const char* kUserScreen = "user@host:~$ ls\r\nREADME.md  notes.txt\r\nuser@host:~$ ";
 
 inline ::testing::AssertionResult showsUserScreen(const PtySession& session) {
     const std::string firstRow = "user@host:~$ ls";
     if (session.rowText(0).compare(0, firstRow.size(), firstRow) == 0) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the user's screen is not back\n"
-                                         << session.screenDump();
+    return ::testing::AssertionFailure() << "the user's screen is not back\n" << session.screenDump();
 }
 
 inline ::testing::AssertionResult terminalRestored(const PtySession& session) {
     if (session.alternateScreen()) {
-        return ::testing::AssertionFailure() << "still on the alternate screen\n"
-                                             << session.screenDump();
+        return ::testing::AssertionFailure() << "still on the alternate screen\n" << session.screenDump();
     }
     if (!session.cursorVisible()) return ::testing::AssertionFailure() << "cursor still hidden";
     const termios settings = session.lineSettings();
     if (!saneLineSettings(settings)) {
-        return ::testing::AssertionFailure()
-               << "line settings not restored: echo " << ((settings.c_lflag & ECHO) != 0)
-               << ", canonical " << ((settings.c_lflag & ICANON) != 0);
+        return ::testing::AssertionFailure() << "line settings not restored: echo " << ((settings.c_lflag & ECHO) != 0)
+                                             << ", canonical " << ((settings.c_lflag & ICANON) != 0);
     }
     return ::testing::AssertionSuccess();
 }
@@ -41,8 +37,7 @@ inline ::testing::AssertionResult terminalRestored(const PtySession& session) {
 inline ::testing::AssertionResult exitedWith(const std::optional<int>& status, int code) {
     if (!status) return ::testing::AssertionFailure() << "still running at the deadline";
     if (!WIFEXITED(*status)) {
-        return ::testing::AssertionFailure()
-               << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : -1);
+        return ::testing::AssertionFailure() << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : -1);
     }
     if (WEXITSTATUS(*status) != code) {
         return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);

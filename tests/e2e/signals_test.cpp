@@ -30,8 +30,7 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
     const GameScreen game(session);
     // In the frame loop: the player is drawn at the end of the first frame.
     ASSERT_TRUE(session.waitUntil([&] {
-        return session.alternateScreen() && game.boardCell(1, 1).glyph == kWallGlyph &&
-               playerAt(game, 7, 7);
+        return session.alternateScreen() && game.boardCell(1, 1).glyph == kWallGlyph && playerAt(game, 7, 7);
     })) << session.screenDump();
 
     session.sendSignal(signal);
@@ -43,17 +42,15 @@ TEST_P(SignalDuringPlay, RestoresTheTerminal) {
 // Every signal whose default action ends the program, those that dump core too.
 INSTANTIATE_TEST_SUITE_P(
     Signals, SignalDuringPlay,
-    ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP},
-                      SignalCase{"Interrupt", SIGINT}, SignalCase{"Quit", SIGQUIT},
-                      SignalCase{"BrokenPipe", SIGPIPE}, SignalCase{"User1", SIGUSR1},
-                      SignalCase{"User2", SIGUSR2}, SignalCase{"Alarm", SIGALRM},
-                      SignalCase{"VirtualAlarm", SIGVTALRM}, SignalCase{"Profiling", SIGPROF},
-                      SignalCase{"CpuLimit", SIGXCPU}, SignalCase{"FileSizeLimit", SIGXFSZ},
-                      SignalCase{"StackFault", SIGSTKFLT}, SignalCase{"PowerFailure", SIGPWR},
-                      SignalCase{"Io", SIGIO}, SignalCase{"RealTimeFirst", SIGRTMIN},
-                      SignalCase{"RealTimeLast", SIGRTMAX}, SignalCase{"IllegalInstruction", SIGILL},
-                      SignalCase{"Trap", SIGTRAP}, SignalCase{"BadSystemCall", SIGSYS},
-                      SignalCase{"Abort", SIGABRT}, SignalCase{"BusError", SIGBUS},
+    ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}, SignalCase{"Interrupt", SIGINT},
+                      SignalCase{"Quit", SIGQUIT}, SignalCase{"BrokenPipe", SIGPIPE}, SignalCase{"User1", SIGUSR1},
+                      SignalCase{"User2", SIGUSR2}, SignalCase{"Alarm", SIGALRM}, SignalCase{"VirtualAlarm", SIGVTALRM},
+                      SignalCase{"Profiling", SIGPROF}, SignalCase{"CpuLimit", SIGXCPU},
+                      SignalCase{"FileSizeLimit", SIGXFSZ}, SignalCase{"StackFault", SIGSTKFLT},
+                      SignalCase{"PowerFailure", SIGPWR}, SignalCase{"Io", SIGIO},
+                      SignalCase{"RealTimeFirst", SIGRTMIN}, SignalCase{"RealTimeLast", SIGRTMAX},
+                      SignalCase{"IllegalInstruction", SIGILL}, SignalCase{"Trap", SIGTRAP},
+                      SignalCase{"BadSystemCall", SIGSYS}, SignalCase{"Abort", SIGABRT}, SignalCase{"BusError", SIGBUS},
                       SignalCase{"FloatingPoint", SIGFPE}, SignalCase{"Segfault", SIGSEGV}),
     [](const auto& tested) { return tested.param.name; });
 
@@ -63,9 +60,8 @@ TEST_P(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     PtySession session({"/D50"}, kUserScreen);
     const GameScreen game(session);
     auto gameShown = [&] {
-        return session.alternateScreen() && !session.cursorVisible() &&
-               !saneLineSettings(session.lineSettings()) && hudShown(game, "   3", "   3") &&
-               mazeShownAtStart(game);
+        return session.alternateScreen() && !session.cursorVisible() && !saneLineSettings(session.lineSettings()) &&
+               hudShown(game, "   3", "   3") && mazeShownAtStart(game);
     };
     ASSERT_TRUE(session.waitUntil(gameShown)) << session.screenDump();
 
@@ -75,8 +71,7 @@ TEST_P(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
     EXPECT_TRUE(showsUserScreen(session));
 
     session.sendSignal(SIGCONT);
-    EXPECT_TRUE(session.waitUntil(gameShown))
-        << "not redrawn in raw mode after continuing\n" << session.screenDump();
+    EXPECT_TRUE(session.waitUntil(gameShown)) << "not redrawn in raw mode after continuing\n" << session.screenDump();
 
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
@@ -85,8 +80,7 @@ TEST_P(StopDuringPlay, GivesTheTerminalBackUntilContinued) {
 
 // Ctrl+Z does not reach the game as a signal in raw mode, so these come from kill.
 INSTANTIATE_TEST_SUITE_P(Stops, StopDuringPlay,
-                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
-                                           SignalCase{"BackgroundRead", SIGTTIN},
+                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP}, SignalCase{"BackgroundRead", SIGTTIN},
                                            SignalCase{"BackgroundWrite", SIGTTOU}),
                          [](const auto& tested) { return tested.param.name; });
 
@@ -101,8 +95,8 @@ TEST(SignalsIgnoredAtStart, StayIgnored) {
 
     for (const int signal : ignored) session.sendSignal(signal);
     session.type("4");  // left: the signals are delivered before the game reads the key
-    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 7, 5); }))
-        << "the game did not play on\n" << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 7, 5); })) << "the game did not play on\n"
+                                                                         << session.screenDump();
 
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));

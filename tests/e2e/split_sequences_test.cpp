@@ -105,56 +105,60 @@ void expectRunOnTime(const std::function<::testing::AssertionResult(PtySession&,
 // The maze is first drawn from the waits of the intro sweep, which fills the sound queue and
 // waits for room for about a second.
 TEST(SplitSequences, KeysInPiecesDuringTheIntroSweep) {
-    expectRunOnTime([](PtySession& session, PieceWriter& writer) {
-        const GameScreen game(session);
-        if (!session.waitUntil([&] { return mazeDrawn(session, game); })) {
-            return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
-        }
-        for (const auto gap : kGaps) {
-            for (const std::string_view key : kKeys) writer.type(key, gap);
-        }
-        // The keys are read one a frame; had one been Escape, the game would end before "5"
-        // takes the player down over two dots. The keyboard holds 15 keystrokes, and a "5"
-        // typed while it is full is dropped, so it is typed again until it is read.
-        bool wentDown = false;
-        for (int tries = 0; tries < 10 && !wentDown && !session.exited(); ++tries) {
-            session.type("5");
-            wentDown = session.waitUntil([&] { return shownScore(game) == "   9"; }, 1s);
-        }
-        if (!wentDown) return playFailure(session, writer, "the player did not go down");
-        return endsOnEscape(session);
-    }, {"/D50"});
+    expectRunOnTime(
+        [](PtySession& session, PieceWriter& writer) {
+            const GameScreen game(session);
+            if (!session.waitUntil([&] { return mazeDrawn(session, game); })) {
+                return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
+            }
+            for (const auto gap : kGaps) {
+                for (const std::string_view key : kKeys) writer.type(key, gap);
+            }
+            // The keys are read one a frame; had one been Escape, the game would end before "5"
+            // takes the player down over two dots. The keyboard holds 15 keystrokes, and a "5"
+            // typed while it is full is dropped, so it is typed again until it is read.
+            bool wentDown = false;
+            for (int tries = 0; tries < 10 && !wentDown && !session.exited(); ++tries) {
+                session.type("5");
+                wentDown = session.waitUntil([&] { return shownScore(game) == "   9"; }, 1s);
+            }
+            if (!wentDown) return playFailure(session, writer, "the player did not go down");
+            return endsOnEscape(session);
+        },
+        {"/D50"});
 }
 
 // The intro sweep leaves the sound queue full for a second into play, so every dot eaten then
 // waits for room for its tune right after the keyboard was read.
 TEST(SplitSequences, KeylessSequencesInPiecesWhileEatingDots) {
-    expectRunOnTime([](PtySession& session, PieceWriter& writer) {
-        const GameScreen game(session);
-        if (!session.waitUntil([&] { return mazeDrawn(session, game) && playerAt(game, 7, 7); })) {
-            return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
-        }
-        struct Leg {
-            std::string key;
-            int row, column;
-        };
-        // 8 dots: up to (5, 7), down to (9, 7), right to (9, 11).
-        for (const Leg& leg : {Leg{"8", 5, 7}, Leg{"5", 9, 7}, Leg{"6", 9, 11}}) {
-            session.type(leg.key);
-            const auto deadline = Clock::now() + kDeadline;
-            std::size_t turn = 0;
-            while (!playerAt(game, leg.row, leg.column) && !session.exited() && Clock::now() < deadline) {
-                writer.type(kKeyless, kGaps[turn++ % kGaps.size()]);
+    expectRunOnTime(
+        [](PtySession& session, PieceWriter& writer) {
+            const GameScreen game(session);
+            if (!session.waitUntil([&] { return mazeDrawn(session, game) && playerAt(game, 7, 7); })) {
+                return ::testing::AssertionFailure() << "no maze\n" << session.screenDump();
             }
-            if (!session.waitUntil([&] { return playerAt(game, leg.row, leg.column); })) {
-                return playFailure(session, writer,
-                                    "the player did not get to (" + std::to_string(leg.row) + ", " +
-                                        std::to_string(leg.column) + ")");
+            struct Leg {
+                std::string key;
+                int row, column;
+            };
+            // 8 dots: up to (5, 7), down to (9, 7), right to (9, 11).
+            for (const Leg& leg : {Leg{"8", 5, 7}, Leg{"5", 9, 7}, Leg{"6", 9, 11}}) {
+                session.type(leg.key);
+                const auto deadline = Clock::now() + kDeadline;
+                std::size_t turn = 0;
+                while (!playerAt(game, leg.row, leg.column) && !session.exited() && Clock::now() < deadline) {
+                    writer.type(kKeyless, kGaps[turn++ % kGaps.size()]);
+                }
+                if (!session.waitUntil([&] { return playerAt(game, leg.row, leg.column); })) {
+                    return playFailure(session, writer,
+                                       "the player did not get to (" + std::to_string(leg.row) + ", " +
+                                           std::to_string(leg.column) + ")");
+                }
             }
-        }
-        if (shownScore(game) != "  27") return ::testing::AssertionFailure() << "Score " << shownScore(game);
-        return endsOnEscape(session);
-    }, {"/D50"});
+            if (shownScore(game) != "  27") return ::testing::AssertionFailure() << "Score " << shownScore(game);
+            return endsOnEscape(session);
+        },
+        {"/D50"});
 }
 
 }  // namespace

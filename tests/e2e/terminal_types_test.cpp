@@ -26,9 +26,11 @@ TEST_P(AnyTerm, ShowsTheFirstMazeInColour) {
     PtySession session({"/D50"}, "", 25, 80, GetParam().term);
     const GameScreen game(session);
     EXPECT_TRUE(session.waitUntil([&] {
-        return session.alternateScreen() && playerAt(game, 7, 7) &&
-               hudShown(game, "   3", "   3") && mazeShownAtStart(game);
-    })) << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+        return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3") &&
+               mazeShownAtStart(game);
+    })) << mazeShownAtStart(game).message()
+        << "\n"
+        << session.screenDump();
     session.type("8");
     EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 5, 7); })) << session.screenDump();
     session.type("\x1b");
@@ -37,8 +39,7 @@ TEST_P(AnyTerm, ShowsTheFirstMazeInColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, AnyTerm,
-                         ::testing::Values(TermCase{"Dumb", "dumb"},
-                                           TermCase{"LinuxConsole", "linux"},
+                         ::testing::Values(TermCase{"Dumb", "dumb"}, TermCase{"LinuxConsole", "linux"},
                                            TermCase{"Unset", ""}),
                          [](const auto& tested) { return tested.param.name; });
 

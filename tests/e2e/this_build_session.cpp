@@ -4,8 +4,8 @@
 namespace tavlik::e2e {
 namespace {
 
-Launch thisBuild(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                 int rows, int columns, const std::string& term, const std::vector<int>& ignoredAtStart) {
+Launch thisBuild(const std::vector<std::string>& arguments, const std::string& initialScreen, int rows, int columns,
+                 const std::string& term, const std::vector<int>& ignoredAtStart) {
     Launch launch(TAVLIK_BINARY, arguments);
     launch.initialScreen = initialScreen;
     launch.rows = rows;
@@ -17,9 +17,8 @@ Launch thisBuild(const std::vector<std::string>& arguments, const std::string& i
 
 }  // namespace
 
-PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen,
-                       int rows, int columns, const std::string& term,
-                       const std::vector<int>& ignoredAtStart)
+PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen, int rows,
+                       int columns, const std::string& term, const std::vector<int>& ignoredAtStart)
     : PtySession(thisBuild(arguments, initialScreen, rows, columns, term, ignoredAtStart)) {}
 
 }  // namespace tavlik::e2e

@@ -33,7 +33,8 @@ TEST(WindowSize, CentredInALargerWindow) {
     PtySession session({"/D50"}, "", 31, 100);
     const GameScreen game(session);  // 3 rows and 10 columns of margin on each side
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
@@ -42,20 +43,21 @@ TEST(WindowSize, SingleWidthInANarrowWindow) {
     const GameScreen game(session);  // 10 columns of margin on each side
     ASSERT_FALSE(game.doubleWidth());
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
 TEST(WindowSize, FollowsTheWindowWhenItGrows) {
     PtySession session({"/D50"});
     const GameScreen small(session);
-    ASSERT_TRUE(session.waitUntil([&] { return firstMazeShown(session, small); }))
-        << session.screenDump();
+    ASSERT_TRUE(session.waitUntil([&] { return firstMazeShown(session, small); })) << session.screenDump();
 
     session.resize(31, 100);
     const GameScreen large(session);
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, large); }))
-        << mazeShownAtStart(large).message() << "\n" << session.screenDump();
+        << mazeShownAtStart(large).message() << "\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
@@ -65,9 +67,11 @@ TEST(WindowSize, SquareMazeAtTheTopOfAnEightyByTwentyFourWindow) {
     const GameScreen game(session);
     ASSERT_TRUE(game.doubleWidth());
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
     EXPECT_TRUE(startsWith(session.rowText(0), std::string(28, ' ') + "T   a   v   l   i   k"))
-        << "not on the top row\n" << session.screenDump();
+        << "not on the top row\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
@@ -88,7 +92,8 @@ TEST(WindowSize, HoldsInATooSmallWindowUntilItGrows) {
     session.resize(20, 80);
     const GameScreen game(session);
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n" << session.screenDump();
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
@@ -113,8 +118,7 @@ TEST_P(EndWhileHeld, EndsTheProgramWithTheTerminalSane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndWhileHeld,
-                         ::testing::Values(HeldEnding{"Escape", "\x1b", 0},
-                                           HeldEnding{"CtrlC", "\x03", 130}),
+                         ::testing::Values(HeldEnding{"Escape", "\x1b", 0}, HeldEnding{"CtrlC", "\x03", 130}),
                          [](const auto& tested) { return tested.param.name; });
 
 TEST(WindowSize, SignalWhileHeldRestoresTheNormalScreen) {

@@ -50,23 +50,23 @@ TEST_P(StepRule, StepsOnlyTowardThePlayerAndNeverIntoAWall) {
     expectChaserAt(chaser1(), step.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, StepRule,
-    ::testing::Values(StepCase{"UpTowardPlayer", {3, 7}, Direction::Up, false, {6, 7}},
-                      StepCase{"UpPlayerInSameRow", {7, 3}, Direction::Up, false, {7, 7}},
-                      StepCase{"UpPlayerBelow", {10, 7}, Direction::Up, false, {7, 7}},
-                      StepCase{"DownTowardPlayer", {10, 7}, Direction::Down, false, {8, 7}},
-                      StepCase{"LeftTowardPlayer", {7, 3}, Direction::Left, false, {7, 6}},
-                      StepCase{"LeftPlayerDiagonal", {3, 3}, Direction::Left, false, {7, 6}},
-                      StepCase{"RightTowardPlayer", {7, 10}, Direction::Right, false, {7, 8}},
-                      StepCase{"RightPlayerInSameColumn", {10, 7}, Direction::Right, false, {7, 7}},
-                      StepCase{"UpIntoWall", {3, 7}, Direction::Up, true, {7, 7}},
-                      StepCase{"RightIntoWall", {7, 10}, Direction::Right, true, {7, 7}},
-                      StepCase{"OnPlayersCellUp", {7, 7}, Direction::Up, false, {7, 7}},
-                      StepCase{"OnPlayersCellDown", {7, 7}, Direction::Down, false, {7, 7}},
-                      StepCase{"OnPlayersCellLeft", {7, 7}, Direction::Left, false, {7, 7}},
-                      StepCase{"OnPlayersCellRight", {7, 7}, Direction::Right, false, {7, 7}}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Directions, StepRule,
+                         ::testing::Values(StepCase{"UpTowardPlayer", {3, 7}, Direction::Up, false, {6, 7}},
+                                           StepCase{"UpPlayerInSameRow", {7, 3}, Direction::Up, false, {7, 7}},
+                                           StepCase{"UpPlayerBelow", {10, 7}, Direction::Up, false, {7, 7}},
+                                           StepCase{"DownTowardPlayer", {10, 7}, Direction::Down, false, {8, 7}},
+                                           StepCase{"LeftTowardPlayer", {7, 3}, Direction::Left, false, {7, 6}},
+                                           StepCase{"LeftPlayerDiagonal", {3, 3}, Direction::Left, false, {7, 6}},
+                                           StepCase{"RightTowardPlayer", {7, 10}, Direction::Right, false, {7, 8}},
+                                           StepCase{
+                                               "RightPlayerInSameColumn", {10, 7}, Direction::Right, false, {7, 7}},
+                                           StepCase{"UpIntoWall", {3, 7}, Direction::Up, true, {7, 7}},
+                                           StepCase{"RightIntoWall", {7, 10}, Direction::Right, true, {7, 7}},
+                                           StepCase{"OnPlayersCellUp", {7, 7}, Direction::Up, false, {7, 7}},
+                                           StepCase{"OnPlayersCellDown", {7, 7}, Direction::Down, false, {7, 7}},
+                                           StepCase{"OnPlayersCellLeft", {7, 7}, Direction::Left, false, {7, 7}},
+                                           StepCase{"OnPlayersCellRight", {7, 7}, Direction::Right, false, {7, 7}}),
+                         CaseName{});
 
 struct KeepCase {
     const char* name;

@@ -74,8 +74,8 @@ TEST_P(EraseOnlyForDirectionKeys, EvenWhenTheStepIsBlocked) {
 
     ASSERT_EQ(game.phase, Phase::GameOver);
     EXPECT_EQ(game.state.playerCol, 7);
-    const console::Cell expected = GetParam().erased ? console::Cell{kFixtureDotGlyph, attributeOf(1)}
-                                                     : console::Cell{'@', attributeOf(15)};
+    const console::Cell expected =
+        GetParam().erased ? console::Cell{kFixtureDotGlyph, attributeOf(1)} : console::Cell{'@', attributeOf(15)};
     EXPECT_EQ(shownAt(7, 7), expected);
 }
 

@@ -37,9 +37,8 @@ TEST_P(CatchPlayer, SweepsTakesOneForcePointAndShowsIt) {
     EXPECT_EQ(game.state.force, GetParam().force - 1);
     EXPECT_EQ(screenText(3, 22, 4), GetParam().shown);
     EXPECT_EQ(test.console.screen().cell(3, 25).attribute, attributeOf(7));
-    EXPECT_EQ(test.tones.calls, (std::vector<std::string>{"tone 300 1.000000", "tone 250 1.000000",
-                                                           "tone 200 1.000000", "tone 150 1.000000",
-                                                           "tone 100 1.000000"}));
+    EXPECT_EQ(test.tones.calls, (std::vector<std::string>{"tone 300 1.000000", "tone 250 1.000000", "tone 200 1.000000",
+                                                          "tone 150 1.000000", "tone 100 1.000000"}));
     EXPECT_EQ(game.phase, GetParam().expectedPhase);
 }
 

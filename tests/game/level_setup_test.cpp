@@ -160,7 +160,7 @@ TEST(LevelSetup, ForeignOrMissingCharactersLeaveTheCellAsItWas) {
         for (int row = 1; row <= 13; ++row) texts.push_back(std::string(13, maze == 0 ? '*' : ' '));
         texts.push_back(maze == 0 ? "Walls" : "Odd");
     }
-    texts[14 + 2] = "  ";                     // second maze, row 3: only two characters
+    texts[14 + 2] = "  ";                                             // second maze, row 3: only two characters
     texts[14 + 4] = std::string(6, ' ') + "x" + std::string(6, ' ');  // row 5: a foreign one
     texts.push_back("*fin*");
     testing::TestServices io;

@@ -100,7 +100,8 @@ protected:
         }
         state.dotsTotal = 0;
         for (int row = 1; row <= 13; ++row) {
-            for (int column = 1; column <= 13; ++column) state.dotsTotal += state.board.at(row, column) == glyph(kFixtureDotGlyph);
+            for (int column = 1; column <= 13; ++column)
+                state.dotsTotal += state.board.at(row, column) == glyph(kFixtureDotGlyph);
         }
         test.console.setTextWidth(40);
         test.console.setColour(state.dotColour, 0);  // as level setup leaves it
@@ -126,7 +127,8 @@ protected:
     // `length` characters of screen row `row` from `column`.
     std::string screenText(int row, int column, int length) const {
         std::string text;
-        for (int c = column; c < column + length; ++c) text += static_cast<char>(test.console.screen().cell(row, c).code);
+        for (int c = column; c < column + length; ++c)
+            text += static_cast<char>(test.console.screen().cell(row, c).code);
         return text;
     }
     std::uint8_t currentAttribute() const { return test.console.screen().attribute(); }

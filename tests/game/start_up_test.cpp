@@ -52,9 +52,9 @@ TEST(Help, ShowsTheTwentyThreeRowsInTheirColoursAndWaitsForAKey) {
         int colour;
     };
     const Row expected[] = {
-        {1, "Tavlik  ----  Version 1.0", 10}, {4, "Clear dots from each maze", 15},
-        {5, "to proceed to next stage;", 15}, {6, "finished levels add three", 15},
-        {7, "force points to the meter", 15}, {8, "That's it!", 15},
+        {1, "Tavlik  ----  Version 1.0", 10},  {4, "Clear dots from each maze", 15},
+        {5, "to proceed to next stage;", 15},  {6, "finished levels add three", 15},
+        {7, "force points to the meter", 15},  {8, "That's it!", 15},
         {10, "(8)U - (5)D - (4)L - (6)R", 10}, {11, "/?       this help screen", 10},
         {12, "/D#       set delay [100]", 10}, {13, "Pentium and up users will", 14},
         {14, "need to set a high delay!", 14}, {23, "Good Luck!", 15},
@@ -82,8 +82,7 @@ TEST(FatalReport, StopsTheSoundPrintsTheMessageAndWaitsForOneKey) {
         std::string typed;
         std::string message;
     };
-    for (const Case& c : {Case{"/D3E6", "Overflow"}, Case{"/D1E999", "Overflow"},
-                          Case{"/D1.5%", "Type mismatch"}}) {
+    for (const Case& c : {Case{"/D3E6", "Overflow"}, Case{"/D1E999", "Overflow"}, Case{"/D1.5%", "Type mismatch"}}) {
         testing::TestServices io(c.typed);
         io.console.type("early");  // typed before the report: emptied, not taken as the answer
         io.console.typeAt(20, "k");

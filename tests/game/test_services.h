@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/scripted_console.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "sim/scripted_console.h"
+#include "sim/simulated_clock.h"
 #include "sound/tone_device.h"
 #include "support/random_source.h"
-#include "sim/simulated_clock.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::testing {
@@ -39,7 +39,8 @@ private:
 
 struct TestServices {
     explicit TestServices(std::string commandLine = "", float secondsSinceMidnight = 43200.0f)
-        : timeOfDay(secondsSinceMidnight), clock(time),
+        : timeOfDay(secondsSinceMidnight),
+          clock(time),
           services{console, tones, clock, this->timeOfDay, catalogue, random, std::move(commandLine)} {}
 
     sim::ScriptedConsole console;

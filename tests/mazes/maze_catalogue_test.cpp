@@ -18,8 +18,7 @@ TEST(MazeCatalogue, HandsOutEveryMazeThenTheEndMarker) {
     const auto& mazes = builtInMazes();
     for (std::size_t m = 0; m < mazes.size(); ++m) {
         for (std::size_t r = 0; r < kMazeSize; ++r) {
-            ASSERT_EQ(catalogue.nextText(), mazes[m].rows[r])
-                << "maze " << m + 1 << " row " << r + 1;
+            ASSERT_EQ(catalogue.nextText(), mazes[m].rows[r]) << "maze " << m + 1 << " row " << r + 1;
         }
         ASSERT_EQ(catalogue.nextText(), mazes[m].name) << "maze " << m + 1;
         ASSERT_EQ(catalogue.cursor(), kTextsPerMaze * (m + 1));
@@ -47,9 +46,7 @@ TEST(MazeCatalogue, RowTextsKeepTheirOuterBlanks) {
     MazeCatalogue catalogue;
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < kTextCount; ++i) texts.push_back(catalogue.nextText());
-    const auto text = [&](int maze, int row) {
-        return texts[(maze - 1) * kTextsPerMaze + row - 1];
-    };
+    const auto text = [&](int maze, int row) { return texts[(maze - 1) * kTextsPerMaze + row - 1]; };
     EXPECT_EQ(text(1, 6), "   *** * *   ");
     EXPECT_EQ(text(26, 2), std::string(13, ' '));
     EXPECT_EQ(text(26, 12), std::string(13, ' '));

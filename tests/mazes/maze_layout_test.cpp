@@ -32,14 +32,11 @@ bool isOpen(const MazeRecord& m, Cell cell) { return m.rows[cell.row - 1][cell.c
 
 int openCount(const MazeRecord& m) {
     int count = 0;
-    for (const auto& row : m.rows)
-        count += static_cast<int>(std::count(row.begin(), row.end(), ' '));
+    for (const auto& row : m.rows) count += static_cast<int>(std::count(row.begin(), row.end(), ' '));
     return count;
 }
 
-bool isBorder(Cell cell) {
-    return cell.row == 1 || cell.row == kSize || cell.col == 1 || cell.col == kSize;
-}
+bool isBorder(Cell cell) { return cell.row == 1 || cell.row == kSize || cell.col == 1 || cell.col == kSize; }
 
 int openBorderCount(const MazeRecord& m) {
     int count = 0;
@@ -50,14 +47,11 @@ int openBorderCount(const MazeRecord& m) {
 }
 
 bool mirrorsLeftRight(const MazeRecord& m) {
-    return std::all_of(m.rows.begin(), m.rows.end(), [](const std::string& row) {
-        return std::equal(row.begin(), row.end(), row.rbegin());
-    });
+    return std::all_of(m.rows.begin(), m.rows.end(),
+                       [](const std::string& row) { return std::equal(row.begin(), row.end(), row.rbegin()); });
 }
 
-bool mirrorsTopBottom(const MazeRecord& m) {
-    return std::equal(m.rows.begin(), m.rows.end(), m.rows.rbegin());
-}
+bool mirrorsTopBottom(const MazeRecord& m) { return std::equal(m.rows.begin(), m.rows.end(), m.rows.rbegin()); }
 
 // A step off one edge lands on the opposite edge cell, as the player's wrap does.
 Cell step(Cell from, int dRow, int dCol) {
@@ -67,8 +61,7 @@ Cell step(Cell from, int dRow, int dCol) {
 
 std::vector<Cell> openNeighbours(const MazeRecord& m, Cell cell) {
     std::vector<Cell> result;
-    for (const auto& [dr, dc] :
-         std::array<std::array<int, 2>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
+    for (const auto& [dr, dc] : std::array<std::array<int, 2>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
         const Cell next = step(cell, dr, dc);
         if (isOpen(m, next)) result.push_back(next);
     }
@@ -128,13 +121,12 @@ const std::set<int> kCentreIsWall = {26, 27};
 
 TEST(MazeLayout, CatalogueHoldsFortyMazesWithTheirNamesInPlayOrder) {
     const std::vector<std::string> names = {
-        "Company",     "Ion",         "Raven",       "Divisor",       "Airborn", "Harbinger",
-        "Lazarus",     "Waffler",     "Apache Moon", "Yggdrasil",     "Swirler", "Fluffle",
-        "Crackle Pop", "Orbital",     "Swahili",     "Nunavut",       "Gestate", "Andromeda",
-        "The Arena",   "Koombayah",   "Icy Penguin", "Quill",         "Bramble", "Anxiety",
-        "Pegasus",     "Liberty",     "Yip",         "Swank",         "Rambler", "Truce",
-        "Psychosis",   "Mandala",     "Fortified",   "Shady Shindig", "Taito",   "Mexican Radio",
-        "Ching",       "Stumble Bum", "Snarl",       "Octal"};
+        "Company",       "Ion",         "Raven",       "Divisor",   "Airborn",   "Harbinger",     "Lazarus",
+        "Waffler",       "Apache Moon", "Yggdrasil",   "Swirler",   "Fluffle",   "Crackle Pop",   "Orbital",
+        "Swahili",       "Nunavut",     "Gestate",     "Andromeda", "The Arena", "Koombayah",     "Icy Penguin",
+        "Quill",         "Bramble",     "Anxiety",     "Pegasus",   "Liberty",   "Yip",           "Swank",
+        "Rambler",       "Truce",       "Psychosis",   "Mandala",   "Fortified", "Shady Shindig", "Taito",
+        "Mexican Radio", "Ching",       "Stumble Bum", "Snarl",     "Octal"};
     ASSERT_EQ(builtInMazes().size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(builtInMazes()[i].name, names[i]) << "maze " << i + 1;
@@ -150,24 +142,24 @@ struct GivenLayout {
 TEST(MazeLayout, CompanyLibertyYipAndOctalAreExact) {
     const std::vector<GivenLayout> layouts = {
         {1,
-         {"***** * *****", "* * * * **  *", "*        * **", "******** *  *", "**     * * **",
-          "   *** * *   ", "** *     * **", "   * * ***   ", "** * *     **", "*  * ********",
-          "** *        *", "*  ** * * * *", "***** * *****"},
+         {"***** * *****", "* * * * **  *", "*        * **", "******** *  *", "**     * * **", "   *** * *   ",
+          "** *     * **", "   * * ***   ", "** * *     **", "*  * ********", "** *        *", "*  ** * * * *",
+          "***** * *****"},
          77},
         {26,
-         {"* * * * * * *", "             ", "*     *     *", "    *   *    ", "* *   *   * *",
-          "    *   *    ", "* *   *   * *", "    *   *    ", "* *   *   * *", "    *   *    ",
-          "*     *     *", "             ", "* * * * * * *"},
+         {"* * * * * * *", "             ", "*     *     *", "    *   *    ", "* *   *   * *", "    *   *    ",
+          "* *   *   * *", "    *   *    ", "* *   *   * *", "    *   *    ", "*     *     *", "             ",
+          "* * * * * * *"},
          126},
         {27,
-         {"* **** **** *", "*  *     *  *", "* *  * *  * *", "*    ***    *", "** *     * **",
-          "**   * *   **", "*     *     *", "  *  * *  *  ", "*  *     *  *", "**   ***   **",
-          "*  * * * *  *", "* *       * *", "* **** **** *"},
+         {"* **** **** *", "*  *     *  *", "* *  * *  * *", "*    ***    *", "** *     * **", "**   * *   **",
+          "*     *     *", "  *  * *  *  ", "*  *     *  *", "**   ***   **", "*  * * * *  *", "* *       * *",
+          "* **** **** *"},
          94},
         {40,
-         {"    *   *    ", "  *       *  ", " ***     *** ", "  *   *   *  ", "*    ***    *",
-          "  *   *   *  ", " ***     *** ", "  *   *   *  ", "*    ***    *", "  *   *   *  ",
-          " ***     *** ", "  *       *  ", "    *   *    "},
+         {"    *   *    ", "  *       *  ", " ***     *** ", "  *   *   *  ", "*    ***    *", "  *   *   *  ",
+          " ***     *** ", "  *   *   *  ", "*    ***    *", "  *   *   *  ", " ***     *** ", "  *       *  ",
+          "    *   *    "},
          121},
     };
     for (const GivenLayout& given : layouts) {
@@ -189,8 +181,7 @@ TEST_P(EveryMaze, RowsAreThirteenWallsOrBlanks) {
     for (int r = 0; r < kSize; ++r) {
         const std::string& row = m().rows[r];
         EXPECT_EQ(row.size(), static_cast<std::size_t>(kSize)) << "row " << r + 1;
-        EXPECT_EQ(row.find_first_not_of("* "), std::string::npos)
-            << "row " << r + 1 << " \"" << row << '"';
+        EXPECT_EQ(row.find_first_not_of("* "), std::string::npos) << "row " << r + 1 << " \"" << row << '"';
     }
 }
 
@@ -240,9 +231,7 @@ TEST_P(EveryMaze, OpenCellCountIsWithinTheCatalogueRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryMaze, testing::Range(1, kMazeCount + 1),
-                         [](const testing::TestParamInfo<int>& param) {
-                             return "Maze" + std::to_string(param.param);
-                         });
+                         [](const testing::TestParamInfo<int>& param) { return "Maze" + std::to_string(param.param); });
 
 TEST(MazeLayout, SymmetryFiguresOfTheCatalogue) {
     const auto leftRight = mazesWhere(mirrorsLeftRight);

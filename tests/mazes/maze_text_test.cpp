@@ -20,9 +20,8 @@ std::string rows(int count, const std::string& row = kOpenRow) {
 }
 
 TEST(MazeText, ReadsHeadersRowsAndKeepsOuterBlanks) {
-    const std::string text = "# a comment\n\nmaze 1: Tiny\n" + kWalls + "|   *** * *   |\n" +
-                             rows(10) + kWalls + "\n# between mazes\nmaze 2: Apache Moon\n" +
-                             rows(13);
+    const std::string text = "# a comment\n\nmaze 1: Tiny\n" + kWalls + "|   *** * *   |\n" + rows(10) + kWalls +
+                             "\n# between mazes\nmaze 2: Apache Moon\n" + rows(13);
     const auto mazes = parseMazeText(text);
     ASSERT_EQ(mazes.size(), 2u);
     EXPECT_EQ(mazes[0].name, "Tiny");
@@ -47,25 +46,23 @@ TEST_P(MalformedMazeText, IsRejected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MalformedMazeText,
-    testing::Values(
-        MalformedCase{"row of 12 characters", "maze 1: A\n" + rows(12) + "|************|\n"},
-        MalformedCase{"row of 14 characters", "maze 1: A\n" + rows(12) + "|**************|\n"},
-        MalformedCase{"foreign character", "maze 1: A\n" + rows(12) + "|*     x     *|\n"},
-        MalformedCase{"missing delimiter", "maze 1: A\n" + rows(12) + " *           * \n"},
-        MalformedCase{"too few rows at the end", "maze 1: A\n" + rows(12)},
-        MalformedCase{"too few rows before the next maze",
-                      "maze 1: A\n" + rows(12) + "maze 2: B\n" + rows(13)},
-        MalformedCase{"extra row", "maze 1: A\n" + rows(14)},
-        MalformedCase{"numbers out of order", "maze 1: A\n" + rows(13) + "maze 3: C\n" + rows(13)},
-        MalformedCase{"first number not 1", "maze 2: A\n" + rows(13)},
-        MalformedCase{"no number", "maze : A\n" + rows(13)},
-        MalformedCase{"no colon", "maze 1 A\n" + rows(13)},
-        MalformedCase{"empty name", "maze 1: \n" + rows(13)},
-        MalformedCase{"name of 14 characters", "maze 1: Fourteen chars\n" + rows(13)},
-        MalformedCase{"rows before any header", rows(13)},
-        MalformedCase{"Windows line ends", "maze 1: A\r\n" + rows(13)},
-        MalformedCase{"empty", ""},
-        MalformedCase{"comments only, no maze", "# nothing here\n\n# yet\n"}),
+    testing::Values(MalformedCase{"row of 12 characters", "maze 1: A\n" + rows(12) + "|************|\n"},
+                    MalformedCase{"row of 14 characters", "maze 1: A\n" + rows(12) + "|**************|\n"},
+                    MalformedCase{"foreign character", "maze 1: A\n" + rows(12) + "|*     x     *|\n"},
+                    MalformedCase{"missing delimiter", "maze 1: A\n" + rows(12) + " *           * \n"},
+                    MalformedCase{"too few rows at the end", "maze 1: A\n" + rows(12)},
+                    MalformedCase{"too few rows before the next maze",
+                                  "maze 1: A\n" + rows(12) + "maze 2: B\n" + rows(13)},
+                    MalformedCase{"extra row", "maze 1: A\n" + rows(14)},
+                    MalformedCase{"numbers out of order", "maze 1: A\n" + rows(13) + "maze 3: C\n" + rows(13)},
+                    MalformedCase{"first number not 1", "maze 2: A\n" + rows(13)},
+                    MalformedCase{"no number", "maze : A\n" + rows(13)},
+                    MalformedCase{"no colon", "maze 1 A\n" + rows(13)},
+                    MalformedCase{"empty name", "maze 1: \n" + rows(13)},
+                    MalformedCase{"name of 14 characters", "maze 1: Fourteen chars\n" + rows(13)},
+                    MalformedCase{"rows before any header", rows(13)},
+                    MalformedCase{"Windows line ends", "maze 1: A\r\n" + rows(13)}, MalformedCase{"empty", ""},
+                    MalformedCase{"comments only, no maze", "# nothing here\n\n# yet\n"}),
     [](const testing::TestParamInfo<MalformedCase>& param) {
         std::string name;
         for (const char c : std::string(param.param.what)) {

@@ -47,15 +47,14 @@ inline double sampleOfTick(std::int64_t tick) {
 }
 
 // The pitch of samples [begin, end) from the first and last rising zero crossing.
-inline double pitchByZeroCrossings(std::span<const std::int16_t> samples, std::size_t begin,
-                                   std::size_t end) {
+inline double pitchByZeroCrossings(std::span<const std::int16_t> samples, std::size_t begin, std::size_t end) {
     double first = -1;
     double last = -1;
     int periods = -1;
     for (std::size_t i = begin + 1; i < end; ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            const double at = static_cast<double>(i - 1) +
-                              samples[i - 1] / static_cast<double>(samples[i - 1] - samples[i]);
+            const double at =
+                static_cast<double>(i - 1) + samples[i - 1] / static_cast<double>(samples[i - 1] - samples[i]);
             if (first < 0) first = at;
             last = at;
             ++periods;
@@ -70,7 +69,8 @@ inline std::vector<double> powerSpectrum(std::span<const std::int16_t> samples) 
     const std::size_t n = samples.size();
     std::vector<std::complex<double>> x(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+        const double hann =
+            0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
         x[i] = samples[i] * hann;
     }
     for (std::size_t i = 1, j = 0; i < n; ++i) {  // bit-reversal permutation

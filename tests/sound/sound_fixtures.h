@@ -65,9 +65,8 @@ struct CountingHook {
 };
 
 inline std::filesystem::path scratchPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("tavlik_" + name + "_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return std::filesystem::temp_directory_path() / ("tavlik_" + name + "_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 inline std::vector<std::int16_t> asSamples(const std::vector<char>& bytes) {

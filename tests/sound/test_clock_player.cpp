@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "sound_fixtures.h"
-#include "sound/sdl/clock_player.h"
 #include "sound/player_tick.h"
+#include "sound/sdl/clock_player.h"
+#include "sound_fixtures.h"
 
 namespace tavlik::sound {
 namespace {

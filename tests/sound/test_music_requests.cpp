@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "sound/player_tick.h"
 #include "sim/simulated_sound.h"
+#include "sound/player_tick.h"
 #include "support/fatal_error.h"
 
 namespace tavlik::sound {
 
 void PrintTo(const QueueEntry& entry, std::ostream* out) {
-    *out << (entry.kind == EntryKind::Sounding ? "sounding " : "gap ") << entry.ticks << " "
-         << entry.frequency;
+    *out << (entry.kind == EntryKind::Sounding ? "sounding " : "gap ") << entry.ticks << " " << entry.frequency;
 }
 
 namespace {
@@ -55,8 +54,7 @@ TEST_P(GameRequests, QueueExactlyTheirEntriesAndLeaveTheirSettings) {
     } else {
         sound.playMusic(request.music);
     }
-    const std::vector<QueueEntry> queued(sound.log().begin() + static_cast<long>(before),
-                                         sound.log().end());
+    const std::vector<QueueEntry> queued(sound.log().begin() + static_cast<long>(before), sound.log().end());
     EXPECT_EQ(queued, request.entries);
     EXPECT_EQ(sound.settings(), request.after);
     EXPECT_EQ(time.nowNanos(), 0) << "a background request must not wait";
@@ -68,28 +66,48 @@ const auto kBackground = PlayMode::Background;
 
 INSTANTIATE_TEST_SUITE_P(
     TheGamesStrings, GameRequests,
-    ::testing::Values(
-        GameRequest{"Settings", "", "MBMLO4L64", {}, settings(120, 64, 4, kLegato, kBackground)},
-        GameRequest{"EatBlip", "", "MB T255 L64 MS O2 gbf>gab",
-                    {{S, 4, 392}, {G, 1, 0}, {S, 4, 494}, {G, 1, 0}, {S, 4, 349}, {G, 1, 0},
-                     {S, 4, 784}, {G, 1, 0}, {S, 4, 880}, {G, 1, 0}, {S, 4, 988}, {G, 1, 0}},
-                    settings(255, 64, 3, kStaccato, kBackground)},
-        GameRequest{"RolloverRun", "", "l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab",
-                    legato(16, {1047, 1175, 1319, 1397, 1568, 1760, 1976,
-                                2093, 2350, 2637, 2794, 3136, 3520, 3951,
-                                4186, 4699, 5274, 5588, 6272, 7040, 7902}),
-                    settings(255, 32, 6, kLegato, kBackground)},
-        GameRequest{"StageClear", "", "Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG",
-                    legato(52, {523, 587, 659, 880, 988, 523, 587, 659, 587, 659,
-                                699, 523, 988, 880, 659, 587, 523, 659, 699, 784}),
-                    settings(85, 32, 3, kLegato, kBackground)},
-        GameRequest{"TickAt255", "MB T255", "mbmso6l64f#p2", {{S, 4, 5920}, {G, 1, 0}, {S, 282, 0}},
-                    settings(255, 64, 6, kStaccato, kBackground)},
-        GameRequest{"TickAt120", "MB", "mbmso6l64f#p2", {{S, 13, 5920}, {G, 4, 0}, {S, 600, 0}},
-                    settings(120, 64, 6, kStaccato, kBackground)},
-        GameRequest{"TickAt85", "MB T85", "mbmso6l64f#p2", {{S, 18, 5920}, {G, 6, 0}, {S, 846, 0}},
-                    settings(85, 64, 6, kStaccato, kBackground)},
-        GameRequest{"Tone", "MB", "", {{S, 33, 300}}, settings(120, 4, 4, Articulation::Normal, kBackground)}),
+    ::testing::Values(GameRequest{"Settings", "", "MBMLO4L64", {}, settings(120, 64, 4, kLegato, kBackground)},
+                      GameRequest{"EatBlip",
+                                  "",
+                                  "MB T255 L64 MS O2 gbf>gab",
+                                  {{S, 4, 392},
+                                   {G, 1, 0},
+                                   {S, 4, 494},
+                                   {G, 1, 0},
+                                   {S, 4, 349},
+                                   {G, 1, 0},
+                                   {S, 4, 784},
+                                   {G, 1, 0},
+                                   {S, 4, 880},
+                                   {G, 1, 0},
+                                   {S, 4, 988},
+                                   {G, 1, 0}},
+                                  settings(255, 64, 3, kStaccato, kBackground)},
+                      GameRequest{"RolloverRun", "", "l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab",
+                                  legato(16, {1047, 1175, 1319, 1397, 1568, 1760, 1976, 2093, 2350, 2637, 2794,
+                                              3136, 3520, 3951, 4186, 4699, 5274, 5588, 6272, 7040, 7902}),
+                                  settings(255, 32, 6, kLegato, kBackground)},
+                      GameRequest{"StageClear", "", "Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG",
+                                  legato(52, {523, 587, 659, 880, 988, 523, 587, 659, 587, 659,
+                                              699, 523, 988, 880, 659, 587, 523, 659, 699, 784}),
+                                  settings(85, 32, 3, kLegato, kBackground)},
+                      GameRequest{"TickAt255",
+                                  "MB T255",
+                                  "mbmso6l64f#p2",
+                                  {{S, 4, 5920}, {G, 1, 0}, {S, 282, 0}},
+                                  settings(255, 64, 6, kStaccato, kBackground)},
+                      GameRequest{"TickAt120",
+                                  "MB",
+                                  "mbmso6l64f#p2",
+                                  {{S, 13, 5920}, {G, 4, 0}, {S, 600, 0}},
+                                  settings(120, 64, 6, kStaccato, kBackground)},
+                      GameRequest{"TickAt85",
+                                  "MB T85",
+                                  "mbmso6l64f#p2",
+                                  {{S, 18, 5920}, {G, 6, 0}, {S, 846, 0}},
+                                  settings(85, 64, 6, kStaccato, kBackground)},
+                      GameRequest{
+                          "Tone", "MB", "", {{S, 33, 300}}, settings(120, 4, 4, Articulation::Normal, kBackground)}),
     nameOf);
 
 struct ReadCase {
@@ -110,26 +128,25 @@ TEST_P(MusicStringForms, QueueTheirNotes) {
     EXPECT_EQ(sound.log(), GetParam().entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reading, MusicStringForms,
-    ::testing::Values(
-        ReadCase{"o3 a-", {{S, 262, 831}, {G, 37, 0}}},             // A flat is G sharp
-        ReadCase{"O3 G#", {{S, 262, 831}, {G, 37, 0}}},
-        ReadCase{"O3 G+8", {{S, 130, 831}, {G, 18, 0}}},          // length after the sign
-        ReadCase{"ml c.", {{S, 450, 1047}}},                        // 200 + 100 units
-        ReadCase{"ml c..", {{S, 525, 1047}}},                       // + 50 more
-        ReadCase{"ml c8.", {{S, 225, 1047}}},
-        ReadCase{"ml c0", {{S, 300, 1047}}},                        // 0 is the current length
-        ReadCase{"ml N1 N84 N0", {{S, 300, 65}, {S, 300, 7902}, {S, 300, 0}}},
-        ReadCase{"ml o6 > c o0 < c", {{S, 300, 4186}, {S, 300, 65}}},
-        ReadCase{"P4 P0 P4.", {{S, 300, 0}, {S, 450, 0}}},
-        ReadCase{"t\t2 5 5 l 6\t4 ms c", {{S, 4, 1047}, {G, 1, 0}}}, // blanks inside numbers
-        ReadCase{"T32 L1 ML C", {{S, 4500, 1047}}}));
+INSTANTIATE_TEST_SUITE_P(Reading, MusicStringForms,
+                         ::testing::Values(ReadCase{"o3 a-", {{S, 262, 831}, {G, 37, 0}}},  // A flat is G sharp
+                                           ReadCase{"O3 G#", {{S, 262, 831}, {G, 37, 0}}},
+                                           ReadCase{"O3 G+8", {{S, 130, 831}, {G, 18, 0}}},  // length after the sign
+                                           ReadCase{"ml c.", {{S, 450, 1047}}},              // 200 + 100 units
+                                           ReadCase{"ml c..", {{S, 525, 1047}}},             // + 50 more
+                                           ReadCase{"ml c8.", {{S, 225, 1047}}},
+                                           ReadCase{"ml c0", {{S, 300, 1047}}},  // 0 is the current length
+                                           ReadCase{"ml N1 N84 N0", {{S, 300, 65}, {S, 300, 7902}, {S, 300, 0}}},
+                                           ReadCase{"ml o6 > c o0 < c", {{S, 300, 4186}, {S, 300, 65}}},
+                                           ReadCase{"P4 P0 P4.", {{S, 300, 0}, {S, 450, 0}}},
+                                           ReadCase{"t\t2 5 5 l 6\t4 ms c",
+                                                    {{S, 4, 1047}, {G, 1, 0}}},  // blanks inside numbers
+                                           ReadCase{"T32 L1 ML C", {{S, 4500, 1047}}}));
 
 TEST(MusicStringErrors, AreIllegalFunctionCalls) {
-    for (const char* text : {"C-", "F-", "E#", "E+", "B#", "C65", "L0", "L65", "L", "T31", "T256",
-                             "T", "O7", "O", "N85", "N", "P65", "P", "M", "MX", "MB H", "X", "=",
-                             ";", "O-1", "L99999999"}) {
+    for (const char* text :
+         {"C-", "F-",  "E#", "E+",  "B#", "C65", "L0", "L65",  "L", "T31", "T256", "T",   "O7",
+          "O",  "N85", "N",  "P65", "P",  "M",   "MX", "MB H", "X", "=",   ";",    "O-1", "L99999999"}) {
         sim::SimulatedTime time;
         sim::SimulatedSound sound(time);
         try {
@@ -269,8 +286,8 @@ TEST_F(QueueTiming, ZeroDurationToneSilencesButKeepsTheSettings) {
 TEST_F(QueueTiming, EachEntrySoundsForExactlyItsTicks) {
     sound.playMusic("MB T255 L64 MS O2 gb");
     // 392 for ticks 1..4, gap tick 5, 494 for ticks 6..9, gap tick 10, stopped at tick 11.
-    const std::vector<std::pair<int, std::uint16_t>> expected = {
-        {1, 392}, {4, 392}, {5, 0}, {6, 494}, {9, 494}, {10, 0}};
+    const std::vector<std::pair<int, std::uint16_t>> expected = {{1, 392}, {4, 392}, {5, 0},
+                                                                 {6, 494}, {9, 494}, {10, 0}};
     for (const auto& [tick, tone] : expected) {
         time.advanceTo(nanosOfTick(tick));
         EXPECT_EQ(sound.queue().tone(), tone) << "tick " << tick;

@@ -36,8 +36,7 @@ TEST(RenderedTiming, EveryEntryLastsItsTicksToOneSampleWithNoDriftOverALongTune)
         SCOPED_TRACE("note " + std::to_string(i));
         EXPECT_NEAR(static_cast<double>(segments[i].begin), sampleOfTick(startTick), 1.0);
         EXPECT_NEAR(static_cast<double>(boundaryOfEnd(segments[i])), sampleOfTick(startTick + 25), 1.0);
-        EXPECT_NEAR(static_cast<double>(boundaryOfEnd(segments[i]) - segments[i].begin),
-                    sampleOfTick(25), 1.0);
+        EXPECT_NEAR(static_cast<double>(boundaryOfEnd(segments[i]) - segments[i].begin), sampleOfTick(25), 1.0);
     }
 }
 
@@ -61,11 +60,11 @@ struct PitchCase {
 
 TEST(RenderedPitch, NotesSoundAtThePcPitchWithinHalfAPercent) {
     const std::vector<PitchCase> cases = {
-        {"Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG", 52,
-         {523, 587, 659, 880, 988, 523, 587, 659, 587, 659, 699, 523, 988, 880, 659, 587, 523, 659, 699, 784}},
-        {"l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab", 16,
-         {1047, 1175, 1319, 1397, 1568, 1760, 1976, 2093, 2350, 2637, 2794, 3136, 3520, 3951,
-          4186, 4699, 5274, 5588, 6272, 7040, 7902}},
+        {"Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG", 52, {523, 587, 659, 880, 988, 523, 587, 659, 587, 659,
+                                                       699, 523, 988, 880, 659, 587, 523, 659, 699, 784}},
+        {"l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab", 16, {1047, 1175, 1319, 1397, 1568, 1760, 1976,
+                                                           2093, 2350, 2637, 2794, 3136, 3520, 3951,
+                                                           4186, 4699, 5274, 5588, 6272, 7040, 7902}},
         {"MB T120 L16 ML O0 C P16 O1 A", 75, {65, 0, 220}},
     };
     for (const auto& pitchCase : cases) {
@@ -78,8 +77,7 @@ TEST(RenderedPitch, NotesSoundAtThePcPitchWithinHalfAPercent) {
             const auto begin = static_cast<std::size_t>(std::ceil(sampleOfTick(firstTick))) + kRamp;
             const auto end = static_cast<std::size_t>(sampleOfTick(firstTick + pitchCase.ticksPerNote));
             const double expected = pcPitch(pitchCase.frequencies[i]);
-            EXPECT_NEAR(analysis::pitchByZeroCrossings(sound.samples(), begin, end), expected,
-                        expected * 0.005)
+            EXPECT_NEAR(analysis::pitchByZeroCrossings(sound.samples(), begin, end), expected, expected * 0.005)
                 << pitchCase.tune << " note " << i;
         }
     }
@@ -99,7 +97,9 @@ TEST(RenderedSpectrum, AliasOfTheHighestNoteIsAtLeast30dBBelowItsFundamental) {
     const auto power = analysis::powerSpectrum(std::span(sound.samples()).subspan(kSize / 2, kSize));
     const double binHz = static_cast<double>(kSampleRate) / kSize;
     const double fundamental = pcPitch(7902);
-    auto near = [&](std::size_t bin, double hz) { return std::abs(static_cast<double>(bin) * binHz - hz) <= 4 * binHz; };
+    auto near = [&](std::size_t bin, double hz) {
+        return std::abs(static_cast<double>(bin) * binHz - hz) <= 4 * binHz;
+    };
     double wanted = 0;
     double alias = 0;
     for (std::size_t bin = 4; bin < power.size(); ++bin) {
@@ -120,9 +120,8 @@ TEST(RenderedLevel, TonesRampInAndOutAndNeverClip) {
     sound.playTone(100, 2.0f);
     sound.finish();
     const auto& samples = sound.samples();
-    const auto peak = *std::max_element(samples.begin(), samples.end(), [](auto a, auto b) {
-        return std::abs(a) < std::abs(b);
-    });
+    const auto peak =
+        *std::max_element(samples.begin(), samples.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); });
     EXPECT_LE(std::abs(peak), static_cast<int>(SquareVoice::kPeak) + 1);
     for (const auto& segment : soundSegments(samples)) {
         for (std::size_t i = 0; i < kRamp; ++i) {

@@ -11,8 +11,8 @@
 #include <csignal>
 #include <string>
 
-#include "sound_fixtures.h"
 #include "sound/player_tick.h"
+#include "sound_fixtures.h"
 #include "task_status.h"
 
 namespace tavlik::sound {
@@ -138,8 +138,8 @@ bool isFault(int signal) {
             if (signal == SIGKILL || signal == SIGSTOP || (signal > 31 && signal < SIGRTMIN)) continue;
             const bool blocked = (task.blockedSignals >> (signal - 1) & 1) != 0;
             if (blocked == isFault(signal)) {
-                return ::testing::AssertionFailure() << "thread " << task.name << ": signal " << signal
-                                                     << (blocked ? " blocked" : " not blocked");
+                return ::testing::AssertionFailure()
+                       << "thread " << task.name << ": signal " << signal << (blocked ? " blocked" : " not blocked");
             }
         }
     }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "audio_analysis.h"
-#include "sound_fixtures.h"
 #include "sound/square_voice.h"
 #include "sound/tone_requests.h"
+#include "sound_fixtures.h"
 
 namespace tavlik::sound {
 namespace {
@@ -160,8 +160,7 @@ TEST(LateDevice, TakesThePlayerOverMidTuneWithNoEntryLostShortenedOrDoubled) {
         EXPECT_EQ(noteOf(samples, segments[i]), static_cast<int>(firstWhole + i - 1));
         EXPECT_NEAR(soundingLength(segments[i]), sampleOfTick(kLongSounding), 1.0);
         if (i >= 2) {
-            EXPECT_NEAR(static_cast<double>(segments[i].begin - segments[i - 1].begin),
-                        sampleOfTick(kLongNote), 1.0);
+            EXPECT_NEAR(static_cast<double>(segments[i].begin - segments[i - 1].begin), sampleOfTick(kLongNote), 1.0);
         }
     }
     // The note under way ended exactly where its entry did, no later and no earlier.

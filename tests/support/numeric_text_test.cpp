@@ -14,9 +14,8 @@ TEST(Numeric, RoundsHalvesToEven) {
         long double value;
         std::int32_t expected;
     };
-    for (const Case c : {Case{62.5L, 62}, Case{63.5L, 64}, Case{-2.5L, -2}, Case{-3.5L, -4},
-                         Case{2.4999L, 2}, Case{2147483647.4L, 2147483647},
-                         Case{-2147483648.5L, -2147483648}}) {
+    for (const Case c : {Case{62.5L, 62}, Case{63.5L, 64}, Case{-2.5L, -2}, Case{-3.5L, -4}, Case{2.4999L, 2},
+                         Case{2147483647.4L, 2147483647}, Case{-2147483648.5L, -2147483648}}) {
         EXPECT_EQ(toInt32(c.value, "here"), c.expected) << static_cast<double>(c.value);
     }
     EXPECT_EQ(toInt16(32767.49L, "here"), 32767);

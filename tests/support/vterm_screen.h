@@ -19,8 +19,8 @@ namespace tavlik::test_support {
 
 struct TerminalCell {
     char32_t glyph = U' ';
-    int colour = -1;        // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
-    int background = -1;    // PC colour 0..15; -1 the terminal's own (white: a light terminal)
+    int colour = -1;      // PC colour 0..15 (0 black, 1 blue, ... 4 red, ... 15 white); -1 default
+    int background = -1;  // PC colour 0..15; -1 the terminal's own (white: a light terminal)
     bool blink = false;
 };
 
@@ -50,7 +50,9 @@ inline void appendUtf8(std::string& out, char32_t c) {
 class VtermScreen {
 public:
     VtermScreen(int rows, int columns)
-        : vterm_(vterm_new(rows, columns)), rows_(rows), columns_(columns),
+        : vterm_(vterm_new(rows, columns)),
+          rows_(rows),
+          columns_(columns),
           damaged_(static_cast<std::size_t>(rows), false) {
         vterm_set_utf8(vterm_, 1);
         vterm_output_set_callback(vterm_, &VtermScreen::onReply, this);
@@ -61,7 +63,7 @@ public:
         vterm_color_rgb(&white, 255, 255, 255);
         vterm_state_set_default_colors(vterm_obtain_state(vterm_), &black, &white);
         vterm_screen_enable_altscreen(screen_, 1);
-        static const VTermScreenCallbacks callbacks = {&VtermScreen::onDamage, nullptr, nullptr,
+        static const VTermScreenCallbacks callbacks = {&VtermScreen::onDamage,   nullptr, nullptr,
                                                        &VtermScreen::onTermProp, nullptr, nullptr,
                                                        &VtermScreen::onPushLine, nullptr};
         vterm_screen_set_callbacks(screen_, &callbacks, this);

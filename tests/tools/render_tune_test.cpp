@@ -23,7 +23,8 @@ struct WavFile {
 template <typename T>
 T readAt(const std::vector<char>& bytes, std::size_t at) {
     T value{};
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<unsigned char>(bytes[at + i]) << (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<unsigned char>(bytes[at + i]) << (8 * i));
     return value;
 }
 
@@ -43,7 +44,8 @@ WavFile readWav(const fs::path& path) {
 }
 
 int renderTune(const fs::path& out, const std::string& items) {
-    const std::string command = std::string(TAVLIK_BINARY_DIR) + "/render_tune '" + out.string() + "' " + items + " >/dev/null 2>&1";
+    const std::string command =
+        std::string(TAVLIK_BINARY_DIR) + "/render_tune '" + out.string() + "' " + items + " >/dev/null 2>&1";
     return WEXITSTATUS(std::system(command.c_str()));
 }
 

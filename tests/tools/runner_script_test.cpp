@@ -1,9 +1,9 @@
 // The headless runner's script reader: what `args` and `key` hand to the game, and the lines
 // it refuses with a message and status 2.
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +27,12 @@ struct TextCase {
 
 TEST(RunnerScript, ArgsKeepEverythingAfterTheOneSeparator) {
     const std::vector<TextCase> cases{
-        {"args /D10", "/D10"},         {"args   /d10 ", "  /d10 "},  {"args\t\t/D10", "\t/D10"},
-        {"args \t/D 5\t", "\t/D 5\t"}, {"  args  x", " x"},          {"args", ""},
+        {"args /D10", "/D10"},
+        {"args   /d10 ", "  /d10 "},
+        {"args\t\t/D10", "\t/D10"},
+        {"args \t/D 5\t", "\t/D 5\t"},
+        {"  args  x", " x"},
+        {"args", ""},
         {"args ", ""},
     };
     for (const TextCase& c : cases) EXPECT_EQ(read(c.line).args, c.expected) << c.line;
@@ -41,7 +45,7 @@ TEST(RunnerScript, KeyTakesANameAByteOrAnExtendedKey) {
         {"key 3 UP", std::string("\0H", 2)},
         {"key 3 0x1b", "\x1b"},
         {"key 3 0x00", std::string(1, '\0')},
-        {"key 3 0x00 0x3B", std::string("\0;", 2)},  // F1
+        {"key 3 0x00 0x3B", std::string("\0;", 2)},     // F1
         {"key 3 0x00 0x86", std::string("\0\x86", 2)},  // F12
         {"key 3 0x00 0x00", std::string(2, '\0')},
     };
@@ -55,7 +59,9 @@ TEST(RunnerScript, KeyTakesANameAByteOrAnExtendedKey) {
 
 TEST(RunnerScript, TimeReadsHoursMinutesSecondsAndHundredths) {
     const std::vector<std::pair<const char*, float>> cases{
-        {"time 08:30:15.25", 30615.25f}, {"time 23:59:59.99", 86399.99f}, {"time 12:00:00", 43200.0f},
+        {"time 08:30:15.25", 30615.25f},
+        {"time 23:59:59.99", 86399.99f},
+        {"time 12:00:00", 43200.0f},
         {"time 00:00:00.00", 0.0f},
     };
     for (const auto& [line, seconds] : cases) {

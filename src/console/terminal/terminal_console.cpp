@@ -35,9 +35,8 @@ timespec toTimespec(std::chrono::nanoseconds duration) {
 
 // Bytes after which the decoder may wait for more: an ESC, or part of a UTF-8 character.
 bool mayLeaveBytesPending(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char each) {
-        return each == '\x1b' || static_cast<unsigned char>(each) >= 0x80;
-    });
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char each) { return each == '\x1b' || static_cast<unsigned char>(each) >= 0x80; });
 }
 
 bool readable(int fd) {
@@ -51,7 +50,9 @@ std::optional<std::string> terminalProblem() {
     const bool input = ::isatty(STDIN_FILENO) != 0;
     const bool output = ::isatty(STDOUT_FILENO) != 0;
     if (input && output) return std::nullopt;
-    const char* which = !input && !output ? "standard input and output are" : !input ? "standard input is" : "standard output is";
+    const char* which = !input && !output ? "standard input and output are"
+                        : !input          ? "standard input is"
+                                          : "standard output is";
     return std::string("tavlik needs a terminal, but its ") + which +
            " not one: run it in a terminal window without redirecting input or output.";
 }
@@ -238,9 +239,7 @@ void TerminalConsole::hangUp() {
     terminal_signals::endAs(SIGHUP);
 }
 
-void TerminalConsole::updateRestoreBytes() {
-    terminal_signals::setRestoreBytes(presenter_.restoreSequence(screen()));
-}
+void TerminalConsole::updateRestoreBytes() { terminal_signals::setRestoreBytes(presenter_.restoreSequence(screen())); }
 
 void TerminalConsole::restoreConsole() {
     if (restored_) return;

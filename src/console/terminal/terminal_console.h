@@ -83,7 +83,7 @@ private:
     FdOutput output_;
     Presenter presenter_{output_};
     KeyDecoder decoder_;
-    std::deque<std::string> keptKeys_;  // typed while the game was held
+    std::deque<std::string> keptKeys_;   // typed while the game was held
     std::optional<TimePoint> settleAt_;  // when a lone ESC, or an unfinished sequence, settles
     TerminalSize size_{};
     bool sizeStale_ = true;

@@ -17,13 +17,12 @@ namespace {
 
 // Faults of the program itself, whatever their disposition at start: an ignored or blocked
 // fault ends the program anyway, without a handler.
-constexpr std::initializer_list<int> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE,
-                                                      SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::initializer_list<int> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 // Every other signal whose default action ends the program (terminate or dump core); the
 // real-time ones are added at run time.
-constexpr std::initializer_list<int> kEndingSignals = {
-    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
+constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGPIPE,
+                                                       SIGALRM, SIGUSR1, SIGUSR2,   SIGVTALRM, SIGPROF,
+                                                       SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,    SIGIO};
 constexpr std::initializer_list<int> kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Everything here is read by signal handlers: plain data and lock-free atomics only.

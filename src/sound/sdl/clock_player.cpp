@@ -88,14 +88,12 @@ void ClockPlayer::watchOutput(std::unique_lock<std::mutex>& held) {
 void ClockPlayer::playTicks(std::unique_lock<std::mutex>& held) {
     NoteQueue& queue = queue_.queue();
     if (queue.starts() != seenStarts_) catchUp();
-    const std::uint32_t ahead =
-        queue_.foregroundWaiting() ? queue.ticksToForegroundCheck() : queue.ticksToNextChange();
+    const std::uint32_t ahead = queue_.foregroundWaiting() ? queue.ticksToForegroundCheck() : queue.ticksToNextChange();
     const auto wake = origin_ + std::chrono::nanoseconds(nanosOfTick(ticksDone_ + ahead));
     const std::uint64_t events = queue_.playerEvents();
     // An output taking over also ends the wait: from then on its callback runs the ticks.
-    const bool interrupted = queue_.playerCv().wait_until(held, wake, [&] {
-        return stopping_ || output_ != nullptr || queue_.playerEvents() != events;
-    });
+    const bool interrupted = queue_.playerCv().wait_until(
+        held, wake, [&] { return stopping_ || output_ != nullptr || queue_.playerEvents() != events; });
     if (interrupted) return;
     catchUp();
     if (queue_.tellRequest()) {

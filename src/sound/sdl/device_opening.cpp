@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 
 struct DeviceOpening::Shared {
     std::mutex mutex;
-    bool wanted = true;   // false once the device opened too late, failed or was given up
+    bool wanted = true;  // false once the device opened too late, failed or was given up
     Clock::time_point readyBy;
     std::unique_ptr<SdlOutput> output;  // once started
 };

@@ -47,7 +47,7 @@ public:
     // Wakes the clock thread when the player starts, stops or gains a foreground waiter.
     std::condition_variable& playerCv() { return playerCv_; }
     // Counts what the clock thread must react to at once (start, silence, foreground wait).
-    std::uint64_t playerEvents() const { return playerEvents_; }  // only with the lock held
+    std::uint64_t playerEvents() const { return playerEvents_; }                  // only with the lock held
     bool foregroundWaiting() const { return awaiting_ == Awaiting::Foreground; }  // only with the lock held
 
 private:

@@ -90,7 +90,7 @@ bool SdlOutput::mayBeStuck() const {
 void SdlOutput::finish(std::unique_ptr<SdlOutput> output) {
     if (!output) return;
     output->detach();
-    if (!output->mayBeStuck()) return;  // closed as `output` goes
+    if (!output->mayBeStuck()) return;                                      // closed as `output` goes
     static auto* const kept = new std::vector<std::unique_ptr<SdlOutput>>;  // never destroyed
     kept->push_back(std::move(output));
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "sound/sample_clock.h"
 #include "sound/sdl/clock_player.h"
 #include "sound/sdl/live_queue.h"
-#include "sound/sample_clock.h"
 #include "sound/square_voice.h"
 
 namespace tavlik::sound {
@@ -52,10 +52,10 @@ private:
     bool mayBeStuck() const;
 
     std::uint32_t device_ = 0;
-    LiveQueue* queue_ = nullptr;  // set before the device is unpaused
+    LiveQueue* queue_ = nullptr;           // set before the device is unpaused
     ClockPlayer* handOverFrom_ = nullptr;  // until the first block; guarded by the queue lock
-    SampleClock ticks_;  // callback thread only
-    SquareVoice voice_;  // callback thread only
+    SampleClock ticks_;                    // callback thread only
+    SquareVoice voice_;                    // callback thread only
     std::atomic<std::uint64_t> blocks_{0};
     std::atomic<bool> detached_{false};
     std::atomic<bool> abandoned_{false};

@@ -16,8 +16,10 @@ WaitHook unsilenced(WaitHook hook) {
 }  // namespace
 
 SystemSound::SystemSound(WaitHook whileWaiting, std::chrono::milliseconds patience)
-    : OwnedPort(unsilenced(std::move(whileWaiting))), ToneRequests(port_),
-      clock_(std::make_unique<ClockPlayer>(port_)), opening_(port_, *clock_, patience) {}
+    : OwnedPort(unsilenced(std::move(whileWaiting))),
+      ToneRequests(port_),
+      clock_(std::make_unique<ClockPlayer>(port_)),
+      opening_(port_, *clock_, patience) {}
 
 SystemSound::~SystemSound() {
     port_.silence();
