@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,12 @@ std::vector<mazes::MazeRecord> readMazes(const std::string& path) {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return mazes::parseMazeText(text.str());
+    try {
+        return mazes::parseMazeText(text.str());
+    } catch (const std::logic_error& error) {
+        std::cerr << "maze_report: " << path << ": " << error.what() << "\n";
+        std::exit(2);
+    }
 }
 
 MazeLine measure(int number, const mazes::MazeRecord& maze, int seeds) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,11 +84,18 @@ TEST(MazeReport, CountsTheLayoutFiguresOfEachMaze) {
     EXPECT_EQ(table.at("Cross").at("lost_worst"), "0");
 }
 
-TEST(MazeReport, RefusesArgumentsItCannotRead) {
-    for (const std::string& arguments : std::vector<std::string>{"--seeds 0", "--seeds", "--fast", "a.mazes b.mazes"}) {
+TEST(MazeReport, RefusesArgumentsAndFilesItCannotRead) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--seeds 0", "usage: maze_report"},
+        {"--seeds", "usage: maze_report"},
+        {"--fast", "usage: maze_report"},
+        {"a.mazes b.mazes", "usage: maze_report"},
+        {"'" + kFixture + ".missing'", "cannot open"},
+    };
+    for (const auto& [arguments, message] : cases) {
         const ReportRun run = runReport(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_NE(run.output.find("usage: maze_report"), std::string::npos) << arguments;
+        EXPECT_NE(run.output.find(message), std::string::npos) << arguments << ": " << run.output;
     }
 }
 
