@@ -9,6 +9,7 @@
 #include "autopilot.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "sim/fixed_time_of_day.h"
 #include "sim/scripted_console.h"
 #include "sim/simulated_clock.h"
 #include "sim/simulated_sound.h"
@@ -23,14 +24,7 @@ struct TrialResult {
     bool cleared = false;  // false when the frame limit came first
 };
 
-class FixedTimeOfDay final : public support::TimeOfDay {
-public:
-    explicit FixedTimeOfDay(float seconds) : seconds_(seconds) {}
-    float secondsSinceMidnight() override { return seconds_; }
-
-private:
-    float seconds_;
-};
+using sim::FixedTimeOfDay;
 
 inline TrialResult playAlone(const mazes::MazeRecord& maze, float secondsSinceMidnight) {
     constexpr std::int16_t kStartForce = 10000;

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "sim/fixed_time_of_day.h"
 #include "sim/scripted_console.h"
 #include "sim/simulated_clock.h"
 #include "sound/tone_device.h"
@@ -28,14 +29,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class FixedTimeOfDay final : public support::TimeOfDay {
-public:
-    explicit FixedTimeOfDay(float seconds) : seconds_(seconds) {}
-    float secondsSinceMidnight() override { return seconds_; }
-
-private:
-    float seconds_;
-};
+using sim::FixedTimeOfDay;
 
 struct TestServices {
     explicit TestServices(std::string commandLine = "", float secondsSinceMidnight = 43200.0f)
