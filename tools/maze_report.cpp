@@ -13,6 +13,7 @@
 // alone as level 1 of a game started at 12:00:00, 12:00:01, ... (the time of day seeds the
 // random source). The same arguments give the same output.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maze_figures.h"
@@ -123,8 +125,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seeds" && i + 1 < argc) {
-            seeds = std::atoi(argv[++i]);
-            if (seeds < 1) usage();
+            const std::string_view count = argv[++i];
+            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), seeds);
+            if (error != std::errc{} || end != count.data() + count.size() || seeds < 1) usage();
         } else if (path.empty() && !arg.starts_with("-")) {
             path = arg;
         } else {
