@@ -8,13 +8,10 @@
 
 #include "autopilot.h"
 #include "game/game.h"
+#include "headless_game.h"
 #include "mazes/maze_catalogue.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/scripted_console.h"
-#include "sim/simulated_clock.h"
-#include "sim/simulated_sound.h"
-#include "support/random_source.h"
-#include "support/time_of_day.h"
 
 namespace tavlik::tools {
 
@@ -31,15 +28,10 @@ inline TrialResult playAlone(const mazes::MazeRecord& maze, float secondsSinceMi
     constexpr std::uint64_t kMostFrames = 20000;  // far beyond any maze the autopilot clears
     struct FrameLimit {};
 
-    sim::ScriptedConsole console;
-    sim::SimulatedTime time;
-    sim::SimulatedClock clock(time);
-    sim::SimulatedSound sound(time);
     FixedTimeOfDay timeOfDay(secondsSinceMidnight);
-    mazes::MazeCatalogue catalogue(mazes::textSequence({maze}));
-    support::RandomSource random;
-    game::Services services{console, sound, clock, timeOfDay, catalogue, random, ""};
-    game::Game game(services);
+    HeadlessGame headless(timeOfDay, mazes::MazeCatalogue(mazes::textSequence({maze})), "");
+    game::Game& game = headless.game;
+    sim::ScriptedConsole& console = headless.console;
     Autopilot autopilot;
     console.setPollObserver([&](std::uint64_t poll) {
         if (poll > kMostFrames) throw FrameLimit{};
