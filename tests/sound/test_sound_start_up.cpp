@@ -126,13 +126,37 @@ bool isFault(int signal) {
     return false;
 }
 
-// Every thread started since `before` blocks every signal but the faults.
-::testing::AssertionResult newThreadsBlockAsyncSignals(const std::set<pid_t>& before,
-                                                       const std::vector<std::string>& mustInclude) {
+// The names of the threads started since `before`.
+std::vector<std::string> namesOfNewThreads(const std::set<pid_t>& before) {
     std::vector<std::string> names;
     for (const auto& task : tasks::allTasks()) {
+        if (before.count(task.tid) == 0) names.push_back(task.name);
+    }
+    return names;
+}
+
+bool allNamed(const std::set<pid_t>& before, const std::vector<std::string>& wanted) {
+    const auto names = namesOfNewThreads(before);
+    for (const auto& prefix : wanted) {
+        bool found = false;
+        for (const auto& name : names) found = found || name.rfind(prefix, 0) == 0;
+        if (!found) return false;
+    }
+    return true;
+}
+
+// Every thread started since `before` blocks every signal but the faults. A thread just
+// cloned shows every signal blocked until the C library gives it the mask it inherits, so the
+// check waits until each thread in `mustInclude` has named itself, which it does after that.
+::testing::AssertionResult newThreadsBlockAsyncSignals(const std::set<pid_t>& before,
+                                                       const std::vector<std::string>& mustInclude) {
+    if (!eventually([&] { return allNamed(before, mustInclude); })) {
+        auto failure = ::testing::AssertionFailure() << "new threads are";
+        for (const auto& name : namesOfNewThreads(before)) failure << " " << name;
+        return failure;
+    }
+    for (const auto& task : tasks::allTasks()) {
         if (before.count(task.tid) > 0) continue;
-        names.push_back(task.name);
         for (int signal = 1; signal <= SIGRTMAX; ++signal) {
             // Neither these nor the C library's own signals can be blocked.
             if (signal == SIGKILL || signal == SIGSTOP || (signal > 31 && signal < SIGRTMIN)) continue;
@@ -142,11 +166,6 @@ bool isFault(int signal) {
                        << "thread " << task.name << ": signal " << signal << (blocked ? " blocked" : " not blocked");
             }
         }
-    }
-    for (const auto& wanted : mustInclude) {
-        bool found = false;
-        for (const auto& name : names) found = found || name.rfind(wanted, 0) == 0;
-        if (!found) return ::testing::AssertionFailure() << "no new thread named " << wanted << "...";
     }
     return ::testing::AssertionSuccess();
 }
