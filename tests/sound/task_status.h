@@ -19,6 +19,7 @@ struct TaskStatus {
     std::string name;
     std::uint64_t blockedSignals = 0;  // bit n - 1 for signal n
     std::uint64_t voluntarySwitches = 0;
+    char state = '?';  // R running, S sleeping, ...
 };
 
 inline std::optional<TaskStatus> readTask(pid_t tid) {
@@ -32,6 +33,7 @@ inline std::optional<TaskStatus> readTask(pid_t tid) {
         const std::string key = line.substr(0, colon);
         std::istringstream value(line.substr(colon + 1));
         if (key == "Name") value >> task.name;
+        if (key == "State") value >> task.state;
         if (key == "SigBlk") value >> std::hex >> task.blockedSignals;
         if (key == "voluntary_ctxt_switches") value >> task.voluntarySwitches;
     }

@@ -59,8 +59,15 @@ std::uint64_t clockThreadSleeps() {
     return clock ? clock->voluntarySwitches : 0;
 }
 
+// The clock thread has started (it names itself first) and gone to sleep.
+bool clockThreadAsleep() {
+    const auto clock = tasks::taskNamed("tavlik-clock");
+    return clock && clock->state == 'S';
+}
+
 TEST(ClockThread, SleepsWhileIdleAndWakesOnlyWhereEntriesEnd) {
     auto sound = clockOnly({});
+    ASSERT_TRUE(fixtures::eventually(clockThreadAsleep));
     const std::uint64_t atStart = clockThreadSleeps();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(clockThreadSleeps(), atStart) << "no wake-up while idle";
