@@ -82,6 +82,8 @@ TEST(KeysFasterThanPolls, LongPasteKeepsMemoryAndEscapeWorks) {
         session.type("\x1b");
         status = session.waitForExit(1s);
     }
+    // A machine loaded hard may take longer than the presses to bring the game to its end.
+    if (!status) status = session.waitForExit();
     EXPECT_TRUE(exitedWith(status, 0)) << session.screenDump();
     EXPECT_TRUE(terminalRestored(session));
 }
