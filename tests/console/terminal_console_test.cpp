@@ -1,10 +1,12 @@
 #include "console/terminal/terminal_console.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <memory>
@@ -31,6 +33,19 @@ protected:
         console_.reset();
         ::close(master_);
         ::close(slave_);
+    }
+
+    // What the console has written to the terminal since the last look.
+    std::string output() {
+        std::string bytes;
+        pollfd waiting{master_, POLLIN, 0};
+        char chunk[4096];
+        while (::poll(&waiting, 1, 50) > 0) {
+            const ssize_t count = ::read(master_, chunk, sizeof chunk);
+            if (count <= 0) break;
+            bytes.append(chunk, static_cast<std::size_t>(count));
+        }
+        return bytes;
     }
 
     void type(std::string_view bytes) {
@@ -91,6 +106,24 @@ TEST_F(PtyConsole, ASequenceReadLateIsStillOneKey) {
     type("[C");
     std::this_thread::sleep_for(100ms);  // the game does not read for longer than the ESC waits
     EXPECT_EQ(console_->pollKey(), std::string("\0M", 2));
+}
+
+// At the fastest speed the game presents frame after frame and never waits: a resize must be
+// seen by the present itself.
+TEST_F(PtyConsole, AResizeIsDrawnByThePresentThatFollowsIt) {
+    console_->setTextWidth(40);  // the game's screen, on the alternate screen
+    console_->printText("@");
+    console_->present();
+    EXPECT_NE(output(), "");
+    console_->present();  // in a later refresh (output() took 50 ms), with nothing changed
+    EXPECT_EQ(output(), "");
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+    ::raise(SIGWINCH);  // as the kernel does for the terminal's foreground process group
+    console_->present();
+    EXPECT_NE(output(), "") << "the screen is drawn again for the new size";
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ std::string TerminalConsole::pollKey() {
 
 void TerminalConsole::present() {
     resumeIfContinued();
-    if (readable(terminal_signals::wakeFd())) serviceSignals();
+    if (terminal_signals::wakePending()) serviceSignals();
     presentIfDue(SteadyClock::now());
 }
 

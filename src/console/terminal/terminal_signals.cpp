@@ -32,6 +32,7 @@ int gOutputFd = -1;
 termios gOriginal{};
 std::atomic<bool> gHolding{false};
 std::atomic<bool> gContinued{false};
+std::atomic<bool> gWoken{false};  // the wake pipe has been written since it was last emptied
 int gWakePipe[2] = {-1, -1};
 sigset_t gCaught;  // every signal with a handler here: none interrupts another's handler
 sigset_t gHeld;    // what HeldSignals holds back
@@ -77,6 +78,7 @@ bool inForeground() {
 }
 
 void wake() {
+    gWoken.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(gWakePipe[1], &byte, 1);
 }
@@ -200,7 +202,10 @@ void setHolding(bool holding) { gHolding.store(holding); }
 
 int wakeFd() { return gWakePipe[0]; }
 
+bool wakePending() { return gWoken.load(); }
+
 void drainWake() {
+    gWoken.store(false);  // first: a signal arriving meanwhile is seen at the next look
     char bytes[64];
     while (::read(gWakePipe[0], bytes, sizeof bytes) > 0) {
     }

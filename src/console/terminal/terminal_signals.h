@@ -34,6 +34,8 @@ void setRestoreBytes(std::string_view bytes);
 void setHolding(bool holding);
 // Readable when a signal wants the program's attention.
 int wakeFd();
+// True once a signal has written the wake pipe, until drainWake(): a look without a system call.
+bool wakePending();
 // Empties the wake pipe.
 void drainWake();
 // Ends the program as `signalNumber` would: the termination hook, the terminal given back,
