@@ -1,4 +1,5 @@
 #include "game/chasers.h"
+#include "game/screen_layout.h"
 
 #include <array>
 #include <optional>

@@ -7,7 +7,7 @@ namespace tavlik::game {
 
 enum class Direction { Up, Down, Left, Right };
 
-// Only the WallGlyph blocks a step; the empty border cells never do.
+// Only a wall (kWallGlyph) blocks a step; the empty border cells never do.
 
 // The chaser phase: chasers 1 to 4 in turn, each erased, moved and drawn before the next.
 void moveChasers(Game& game);

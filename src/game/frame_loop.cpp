@@ -3,10 +3,11 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "game/capture.h"
 #include "game/chasers.h"
-#include "game/game_over.h"
 #include "game/maze_geometry.h"
 #include "game/scoring.h"
+#include "game/screen_layout.h"
 
 namespace tavlik::game {
 

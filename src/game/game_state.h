@@ -140,8 +140,4 @@ void clearAll(GameState& state);
 inline bool isWall(const std::string& cell) { return cell.size() == 1 && cell.front() == kWallGlyph; }
 inline std::string dotText(const GameState& state) { return std::string(1, static_cast<char>(state.dotGlyph)); }
 
-// Board cell (r, c) is shown at screen row r + 5, column c + 13.
-inline int screenRow(int boardRow) { return boardRow + 5; }
-inline int screenColumn(int boardColumn) { return boardColumn + 13; }
-
 }  // namespace tavlik::game

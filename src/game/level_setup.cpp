@@ -9,6 +9,7 @@
 #include "console/pc_colours.h"
 #include "game/game.h"
 #include "game/maze_geometry.h"
+#include "game/screen_layout.h"
 #include "support/numeric.h"
 #include "support/text.h"
 
@@ -22,15 +23,10 @@ constexpr std::string_view kDotGlyphDigits = "177219254249250";
 constexpr std::string_view kChaserLetters = "WXYZ";
 constexpr int kForcePerMaze = 3;
 constexpr int kLargestForce = INT16_MAX;
-// The five dot glyphs, and two more codes (Θ and ∞) that a maze text never yields but that
-// would be drawn in the dot colour too.
-constexpr std::array<unsigned char, 7> kDotColouredGlyphs{console::glyph::kMediumShade,
-                                                          console::glyph::kFullBlock,
-                                                          console::glyph::kBlackSquare,
-                                                          console::glyph::kBullet,
-                                                          console::glyph::kMiddleDot,
-                                                          233,
-                                                          236};
+// The five dot glyphs: a cell holding one of them is drawn in the dot colour.
+constexpr std::array<unsigned char, 5> kDotColouredGlyphs{console::glyph::kMediumShade, console::glyph::kFullBlock,
+                                                          console::glyph::kBlackSquare, console::glyph::kBullet,
+                                                          console::glyph::kMiddleDot};
 
 std::int16_t chooseDotGlyph(support::RandomSource& random) {
     const int n = support::floorToInt(static_cast<double>(random.next()) * 5.0);
@@ -70,10 +66,10 @@ void readMaze(Game& game) {
 
 void drawHudLabel(Game& game, int row, std::string_view label, std::int16_t value) {
     auto& console = game.io.console;
-    console.moveCursor(row, 15);
+    console.moveCursor(row, kHudLabelColumn);
     console.setColour(game.state.textColour, 0);
     console.printText(label);
-    console.moveCursor(row, 22);
+    console.moveCursor(row, kHudValueColumn);
     console.printField(value, game.state.numberFormat);
 }
 
@@ -90,7 +86,7 @@ void drawMaze(Game& game) {
         }
     }
     const int nameLength = static_cast<int>(state.mazeName.size());
-    console.moveCursor(20, 20 - nameLength / 2);
+    console.moveCursor(kMazeNameRow, kMazeNameCentre - nameLength / 2);
     console.setColour(state.textColour, 0);
     console.printText(state.mazeName);
     console.setColour(state.dotColour, 0);
@@ -122,11 +118,11 @@ void setUpLevel(Game& game) {
     console.clearScreen();
     console.setTextWidth(40);
 
-    console.moveCursor(1, 15);
+    console.moveCursor(kTitleAt.row, kTitleAt.column);
     console.setColour(state.textColour, 0);
     console.printText("T a v l i k");
     console.printText("", true);
-    drawHudLabel(game, 2, "Score", state.score);
+    drawHudLabel(game, kScoreRow, "Score", state.score);
 
     game.io.tones.playMusic("MBMLO4L64");
     if (state.rolledOver != kFalse) state.dotColour = console::colour::kRed + console::colour::kBlink;
@@ -144,7 +140,7 @@ void setUpLevel(Game& game) {
     state.playerRow = kStartCell.row;
     state.playerCol = kStartCell.col;
     state.playerGlyph = "@";
-    drawHudLabel(game, 3, "Force", state.force);
+    drawHudLabel(game, kForceRow, "Force", state.force);
 
     drawMaze(game);
     if (state.introPlayed == kFalse) playIntroSweep(game);

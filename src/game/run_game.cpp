@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 
 #include "game/game.h"
 #include "support/fatal_error.h"
@@ -7,9 +8,28 @@ namespace tavlik::game {
 
 namespace {
 
-// Indexed by Phase; Exit has no handler.
-constexpr std::array<PhaseHandler, 7> kHandlers{startUp,    showHelp,     setUpLevel,  runFrameLoop,
-                                                clearStage, showGameOver, askPlayAgain};
+struct PhaseEntry {
+    Phase phase;
+    PhaseHandler handler;
+};
+
+// One handler for every phase but Exit, in the order of the enumeration.
+constexpr std::array kHandlers{
+    PhaseEntry{Phase::StartUp, startUp},        PhaseEntry{Phase::Help, showHelp},
+    PhaseEntry{Phase::LevelSetup, setUpLevel},  PhaseEntry{Phase::Playing, runFrameLoop},
+    PhaseEntry{Phase::StageClear, clearStage},  PhaseEntry{Phase::GameOver, showGameOver},
+    PhaseEntry{Phase::PlayAgain, askPlayAgain},
+};
+
+constexpr bool eachPhaseAtItsIndex() {
+    for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+        if (static_cast<std::size_t>(kHandlers[i].phase) != i) return false;
+    }
+    return true;
+}
+static_assert(kHandlers.size() == static_cast<std::size_t>(Phase::Exit),
+              "every phase before Exit needs a handler, and Exit must stay last");
+static_assert(eachPhaseAtItsIndex(), "a phase's handler must stand at the phase's index");
 
 constexpr int kFlushRefreshes = 6;  // about a tenth of a second before the buffer is emptied
 
@@ -31,7 +51,7 @@ void reportFatalError(Services& io, const support::FatalError& error) {
 int runGame(Game& game) {
     Services& services = game.io;
     try {
-        while (game.phase != Phase::Exit) kHandlers[static_cast<std::size_t>(game.phase)](game);
+        while (game.phase != Phase::Exit) kHandlers[static_cast<std::size_t>(game.phase)].handler(game);
     } catch (const support::FatalError& error) {
         services.tones.stopSound();
         reportFatalError(services, error);

@@ -1,4 +1,5 @@
 #include "game/frame_loop.h"
+#include "game/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/game_over.h"
+#include "game/capture.h"
 
 #include <gtest/gtest.h>
 

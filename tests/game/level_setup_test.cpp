@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/screen_layout.h"
 #include "game/test_services.h"
 #include "support/numeric.h"
 

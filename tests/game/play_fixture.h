@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "game/level_setup.h"
 #include "game/maze_geometry.h"
+#include "game/screen_layout.h"
 #include "game/test_services.h"
 #include "support/clock.h"
 

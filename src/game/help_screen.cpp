@@ -1,0 +1,72 @@
+#include <array>
+#include <string_view>
+
+#include "console/pc_colours.h"
+#include "game/game.h"
+
+namespace tavlik::game {
+
+namespace {
+
+struct HelpLine {
+    int colour;
+    std::string_view text;
+};
+
+using console::colour::kLightCyan;
+using console::colour::kLightGreen;
+using console::colour::kWhite;
+using console::colour::kYellow;
+
+// Row 9 is printed in two colours and is handled on its own.
+constexpr std::array<HelpLine, 8> kHelpTop{{
+    {kLightGreen, "Tavlik  ----  Version 1.0"},
+    {kLightCyan, "A maze chase in text mode"},
+    {kLightCyan, "Notes: see README.md"},
+    {kWhite, "Clear dots from each maze"},
+    {kWhite, "to proceed to next stage;"},
+    {kWhite, "finished levels add three"},
+    {kWhite, "force points to the meter"},
+    {kWhite, "That's it!"},
+}};
+
+constexpr std::array<HelpLine, 14> kHelpBottom{{
+    {kLightGreen, "(8)U - (5)D - (4)L - (6)R"},
+    {kLightGreen, "/?       this help screen"},
+    {kLightGreen, "/D#       set delay [100]"},
+    {kYellow, "Pentium and up users will"},
+    {kYellow, "need to set a high delay!"},
+    {kLightCyan, ""},
+    {kLightCyan, ""},
+    {kLightCyan, ""},
+    {kLightCyan, ""},
+    {kLightCyan, ""},
+    {kLightCyan, "The Tavlik developers"},
+    {kLightCyan, "Keys, switches and more:"},
+    {kLightCyan, "README.md of the game"},
+    {kWhite, "Good Luck!"},
+}};
+
+void printLines(console::Console& console, const auto& lines) {
+    for (const auto& line : lines) {
+        console.setColour(line.colour, 0);
+        console.printText(line.text, true);
+    }
+}
+
+}  // namespace
+
+void showHelp(Game& game) {
+    auto& console = game.io.console;
+    console.clearScreen();
+    printLines(console, kHelpTop);
+    console.setColour(kLightGreen, 0);
+    console.printText("Num Lock light must be ", false);
+    console.setColour(kYellow, 0);
+    console.printText("ON", true);
+    printLines(console, kHelpBottom);
+    while (console.pollKey().empty()) game.io.clock.waitForKey();
+    game.phase = Phase::Exit;
+}
+
+}  // namespace tavlik::game
