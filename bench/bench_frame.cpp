@@ -10,7 +10,7 @@
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "sim/scripted_console.h"
-#include "sim/simulated_clock.h"
+#include "sim/simulated_game.h"
 #include "sim/simulated_sound.h"
 #include "support/random_source.h"
 #include "support/time_of_day.h"
@@ -46,15 +46,10 @@ struct PlayingGame {
         }
     }
 
-    sim::ScriptedConsole console;
-    sim::SimulatedTime time;
-    sim::SimulatedClock clock{time};
-    sim::SimulatedSound sound{time};
     NoonTime timeOfDay;
-    mazes::MazeCatalogue catalogue;
-    support::RandomSource random;
-    game::Services services{console, sound, clock, timeOfDay, catalogue, random, "/D100"};
-    game::Game game{services};
+    sim::SimulatedGame run{timeOfDay, mazes::MazeCatalogue(), "/D100"};
+    game::Game& game = run.game;
+    sim::ScriptedConsole& console = run.console;
 };
 
 void BM_FrameOfPlay(benchmark::State& state) {

@@ -11,7 +11,7 @@
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
 #include "sim/scripted_console.h"
-#include "sim/simulated_clock.h"
+#include "sim/simulated_game.h"
 #include "sim/simulated_sound.h"
 #include "sim/simulated_time.h"
 #include "support/random_source.h"
@@ -42,15 +42,10 @@ public:
 
 // Each maze in turn: set up, then played until an Escape a few frames later (or a stage clear).
 void playEach(const std::vector<mazes::MazeRecord>& parsed) {
-    sim::ScriptedConsole console;
-    sim::SimulatedTime time;
-    sim::SimulatedClock clock(time);
-    sim::SimulatedSound sound(time);
     NoonTimeOfDay timeOfDay;
-    mazes::MazeCatalogue catalogue(mazes::textSequence(parsed));
-    support::RandomSource random;
-    game::Services services{console, sound, clock, timeOfDay, catalogue, random, "/D1"};
-    game::Game game(services);
+    sim::SimulatedGame run(timeOfDay, mazes::MazeCatalogue(mazes::textSequence(parsed)), "/D1");
+    game::Game& game = run.game;
+    sim::ScriptedConsole& console = run.console;
     game::startUp(game);
     for (std::size_t maze = 0; maze < parsed.size(); ++maze) {
         game::setUpLevel(game);

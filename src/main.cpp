@@ -1,18 +1,16 @@
-// Program entry: sets up the terminal, the sound and the clock, joins the arguments into the
-// command line and hands over to the game.
+// Program entry: checks that there is a terminal to play on, joins the arguments into the
+// command line and hands over to the game on the terminal's platform.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_clock.h"
 #include "console/terminal/terminal_console.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
-#include "sound/sdl/system_sound.h"
+#include "platform/terminal/terminal_platform.h"
 #include "support/random_source.h"
-#include "support/system/system_time_of_day.h"
 
 int main(int argc, char** argv) {
     using namespace tavlik;
@@ -21,32 +19,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        console::TerminalConsole terminal;
-        console::TerminalClock clock(terminal);
-        console::setTerminationHook(&sound::silenceSoundNow);
-        // A request for a full sound queue sleeps on the terminal and the sound together: what
-        // is typed meanwhile is read with its arrival time (so the ESC of a sequence split
-        // across reads is no Escape), a resize is drawn at once, and the wait ends as soon as
-        // the player makes room.
-        auto tones = sound::openSystemSound([&terminal](int wakeFd) { terminal.waitForEvent(wakeFd); });
-        support::SystemTimeOfDay timeOfDay;
+        platform::TerminalPlatform terminal;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services{terminal,
-                                *tones,
-                                clock,
-                                timeOfDay,
-                                catalogue,
-                                random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc))};
+        game::Services services(terminal, catalogue, random,
+                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
         const int status = game::runGame(services);
-        tones->stopSound();
-        terminal.restoreConsole();
+        terminal.close();
         return status;
     } catch (const console::EndedWhileHeld& ended) {
         return ended.status;  // the sound and the console are closed by now
     } catch (const std::exception& error) {
-        // The console's destructor has given the terminal back by now.
+        // The platform's destructor has given the terminal back by now.
         std::fprintf(stderr, "tavlik: %s\n", error.what());
         return 1;
     }

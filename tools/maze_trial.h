@@ -8,10 +8,11 @@
 
 #include "autopilot.h"
 #include "game/game.h"
-#include "headless_game.h"
+#include "level_counter.h"
 #include "mazes/maze_catalogue.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/scripted_console.h"
+#include "sim/simulated_game.h"
 
 namespace tavlik::tools {
 
@@ -29,7 +30,7 @@ inline TrialResult playAlone(const mazes::MazeRecord& maze, float secondsSinceMi
     struct FrameLimit {};
 
     FixedTimeOfDay timeOfDay(secondsSinceMidnight);
-    HeadlessGame headless(timeOfDay, mazes::MazeCatalogue(mazes::textSequence({maze})), "");
+    sim::SimulatedGame headless(timeOfDay, mazes::MazeCatalogue(mazes::textSequence({maze})), "");
     game::Game& game = headless.game;
     sim::ScriptedConsole& console = headless.console;
     Autopilot autopilot;

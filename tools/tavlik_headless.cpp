@@ -20,11 +20,12 @@
 
 #include "autopilot.h"
 #include "game/game.h"
-#include "headless_game.h"
+#include "level_counter.h"
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
 #include "runner_output.h"
 #include "runner_script.h"
+#include "sim/simulated_game.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -79,8 +80,8 @@ mazes::MazeCatalogue loadMazes(const std::string& path) {
 
 int run(const Script& script) {
     ScriptedTimeOfDay timeOfDay(script.times);
-    HeadlessGame headless(timeOfDay, script.mazesFile.empty() ? mazes::MazeCatalogue() : loadMazes(script.mazesFile),
-                          script.args);
+    sim::SimulatedGame headless(
+        timeOfDay, script.mazesFile.empty() ? mazes::MazeCatalogue() : loadMazes(script.mazesFile), script.args);
     auto& console = headless.console;
     auto& game = headless.game;
     SoundLog soundLog(headless.sound);

@@ -23,9 +23,10 @@
 #include "autopilot.h"
 #include "game/game.h"
 #include "game/game_state.h"
-#include "headless_game.h"
+#include "level_counter.h"
 #include "mazes/maze_catalogue.h"
 #include "runner_output.h"
+#include "sim/simulated_game.h"
 #include "support/time_of_day.h"
 
 namespace {
@@ -120,7 +121,7 @@ private:
         static const char* const kArgs[] = {"", "/D0", "/D1", "/d10", "/D100"};
         ++programs_;
         RandomTimeOfDay timeOfDay(random_);
-        HeadlessGame headless(timeOfDay, mazes::MazeCatalogue(), kArgs[random_.below(5)]);
+        sim::SimulatedGame headless(timeOfDay, mazes::MazeCatalogue(), kArgs[random_.below(5)]);
         LevelCounter levels(headless.catalogue);
         Autopilot autopilot;
         std::uint64_t startUpsSeen = 0;

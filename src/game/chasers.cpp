@@ -52,17 +52,17 @@ void stepChaser(Game& game, Chaser& chaser, Direction direction) {
 
 void takeChaserTurn(Game& game, Chaser& chaser) {
     const GameState& state = game.state;
-    console::Console& console = game.io.console;
+    console::Console& console = game.services.console;
 
     console.moveCursor(screenRow(chaser.row), screenColumn(chaser.col));
     console.setColour(state.dotColour, 0);
     console.printText(state.board.at(chaser.row, chaser.col));
 
-    if (drawQuarter(game.io.random) != 0) {
+    if (drawQuarter(game.services.random) != 0) {
         stepChaser(game, chaser, kKeepSteps[chaser.heading]);
     } else {
         // The new heading is stored whether or not a step follows.
-        chaser.heading = static_cast<std::int16_t>(drawQuarter(game.io.random));
+        chaser.heading = static_cast<std::int16_t>(drawQuarter(game.services.random));
         if (const auto step = kRenewalSteps[chaser.heading]) stepChaser(game, chaser, *step);
     }
 

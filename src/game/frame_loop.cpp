@@ -31,12 +31,12 @@ void erasePlayer(Game& game) {
         const auto code = static_cast<unsigned char>(cell.front());
         using namespace console::glyph;
         if (code == kMediumShade || code == kFullBlock || code == kBlackSquare) {
-            game.io.console.setColour(state.dotColour, 0);
+            game.services.console.setColour(state.dotColour, 0);
         } else if (isWall(cell)) {
-            game.io.console.setColour(state.wallColour, 0);
+            game.services.console.setColour(state.wallColour, 0);
         }
     }
-    game.io.console.printText(cell);
+    game.services.console.printText(cell);
 }
 
 void latchKey(GameState& state) {
@@ -53,7 +53,7 @@ void testCaptures(Game& game) {
 
 void drawPlayer(Game& game) {
     const GameState& state = game.state;
-    console::Console& console = game.io.console;
+    console::Console& console = game.services.console;
     console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
     console.setColour(state.playerColour, 0);
     console.printText(state.playerGlyph);
@@ -63,11 +63,11 @@ void drawPlayer(Game& game) {
 }  // namespace
 
 // Even an empty pause goes to the clock: that is where the screen is brought up to date.
-void busyPause(Game& game, std::int64_t steps) { game.io.clock.pause(steps); }
+void busyPause(Game& game, std::int64_t steps) { game.services.clock.pause(steps); }
 
 void stepPlayer(Game& game) {
     GameState& state = game.state;
-    game.io.console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
+    game.services.console.moveCursor(screenRow(state.playerRow), screenColumn(state.playerCol));
     if (isDirectionKey(state.keyHeld)) erasePlayer(game);
     // Each step is tried on the position the one before left; one key passes at most.
     for (const PlayerStep& step : kPlayerSteps) {
@@ -84,7 +84,7 @@ void runFrame(Game& game) {
     GameState& state = game.state;
     // 64-bit, because the longest delay plus one does not fit the delay's own type.
     busyPause(game, std::int64_t{state.delayCount} + 1);
-    state.keyRead = game.io.console.pollKey();
+    state.keyRead = game.services.console.pollKey();
     latchKey(state);
     stepPlayer(game);
     testCaptures(game);
@@ -101,7 +101,7 @@ void runFrameLoop(Game& game) {
     while (game.phase == Phase::Playing) {
         // Escape is acted on only after the frame that read it has run to its end.
         if (game.state.keyRead == std::string(1, kEscape)) {
-            game.io.console.clearScreen();
+            game.services.console.clearScreen();
             game.phase = Phase::Exit;
             return;
         }

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "game/game_state.h"
 #include "mazes/maze_catalogue.h"
+#include "platform/platform.h"
 #include "sound/tone_device.h"
 #include "support/clock.h"
 #include "support/random_source.h"
@@ -11,9 +13,19 @@
 
 namespace tavlik::game {
 
-// What the game uses of the world outside its state. Real ones on a terminal, test ones in
-// tests and headless runs.
+// What the game uses outside its state: the platform's parts by name, and the mazes and the
+// random source, which are the same on every platform.
 struct Services {
+    Services(platform::Platform& platform, mazes::MazeCatalogue& mazes, support::RandomSource& randomSource,
+             std::string commandLine)
+        : console(platform.console()),
+          tones(platform.tones()),
+          clock(platform),
+          timeOfDay(platform.timeOfDay()),
+          catalogue(mazes),
+          random(randomSource),
+          rawCommandLine(std::move(commandLine)) {}
+
     console::Console& console;
     sound::ToneDevice& tones;
     support::Clock& clock;
@@ -27,9 +39,9 @@ struct Services {
 struct Game {
     GameState state;
     Phase phase = Phase::StartUp;
-    Services& io;
+    Services& services;
 
-    explicit Game(Services& services) : io(services) {}
+    explicit Game(Services& gameServices) : services(gameServices) {}
 };
 
 using PhaseHandler = void (*)(Game&);

@@ -11,13 +11,13 @@ namespace {
 constexpr int kGotchaColours = 16;
 
 void cycleGotcha(Game& game) {
-    console::Console& console = game.io.console;
+    console::Console& console = game.services.console;
     for (int colour = console::colour::kBlue; colour <= kGotchaColours; ++colour) {
         console.moveCursor(kBannerAt.row, kBannerAt.column);
         console.setColour(colour, 0);
         console.printText("G O T C H A");
         // Each colour stays in view for one display refresh, without spinning.
-        game.io.clock.holdRefresh();
+        game.services.clock.holdRefresh();
     }
     console.setColour(game.state.promptColour, 0);
     console.moveCursor(kPressSpaceAt.row, kPressSpaceAt.column);
@@ -28,8 +28,8 @@ void cycleGotcha(Game& game) {
 
 void showGameOver(Game& game) {
     // Each poll reads, and drops, one key that is not Space.
-    while (game.io.console.pollKey() != " ") cycleGotcha(game);
-    game.io.console.clearScreen();
+    while (game.services.console.pollKey() != " ") cycleGotcha(game);
+    game.services.console.clearScreen();
     game.phase = Phase::PlayAgain;
 }
 

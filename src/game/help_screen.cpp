@@ -57,7 +57,7 @@ void printLines(console::Console& console, const auto& lines) {
 }  // namespace
 
 void showHelp(Game& game) {
-    auto& console = game.io.console;
+    auto& console = game.services.console;
     console.clearScreen();
     printLines(console, kHelpTop);
     console.setColour(kLightGreen, 0);
@@ -65,7 +65,7 @@ void showHelp(Game& game) {
     console.setColour(kYellow, 0);
     console.printText("ON", true);
     printLines(console, kHelpBottom);
-    while (console.pollKey().empty()) game.io.clock.waitForKey();
+    while (console.pollKey().empty()) game.services.clock.waitForKey();
     game.phase = Phase::Exit;
 }
 

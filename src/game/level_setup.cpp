@@ -41,7 +41,7 @@ bool isDotColoured(const std::string& cell) {
 // Thirteen row texts into the Board; a foreign or missing character leaves its cell as it was.
 void readMaze(Game& game) {
     auto& state = game.state;
-    auto& catalogue = game.io.catalogue;
+    auto& catalogue = game.services.catalogue;
     const std::string dot = dotText(state);
     for (int row = 1; row <= 13; ++row) {
         const std::string text = catalogue.nextText();
@@ -65,7 +65,7 @@ void readMaze(Game& game) {
 }
 
 void drawHudLabel(Game& game, int row, std::string_view label, std::int16_t value) {
-    auto& console = game.io.console;
+    auto& console = game.services.console;
     console.moveCursor(row, kHudLabelColumn);
     console.setColour(game.state.textColour, 0);
     console.printText(label);
@@ -75,7 +75,7 @@ void drawHudLabel(Game& game, int row, std::string_view label, std::int16_t valu
 
 void drawMaze(Game& game) {
     auto& state = game.state;
-    auto& console = game.io.console;
+    auto& console = game.services.console;
     for (int row = 1; row <= 13; ++row) {
         for (int column = 1; column <= 13; ++column) {
             const std::string& cell = state.board.at(row, column);
@@ -94,8 +94,8 @@ void drawMaze(Game& game) {
 
 void playIntroSweep(Game& game) {
     game.state.introPlayed = kTrue;
-    for (std::int16_t f = 425; f <= 1000; f += 25) game.io.tones.playTone(f, static_cast<float>(f) / 1000.0f);
-    for (std::int16_t f = 1000; f >= 430; f -= 10) game.io.tones.playTone(f, static_cast<float>(f) / 1000.0f);
+    for (std::int16_t f = 425; f <= 1000; f += 25) game.services.tones.playTone(f, static_cast<float>(f) / 1000.0f);
+    for (std::int16_t f = 1000; f >= 430; f -= 10) game.services.tones.playTone(f, static_cast<float>(f) / 1000.0f);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void setLevelColours(GameState& state) {
 
 void setUpLevel(Game& game) {
     auto& state = game.state;
-    auto& console = game.io.console;
+    auto& console = game.services.console;
     setLevelColours(state);
     console.clearScreen();
     console.setTextWidth(40);
@@ -124,10 +124,10 @@ void setUpLevel(Game& game) {
     console.printText("", true);
     drawHudLabel(game, kScoreRow, "Score", state.score);
 
-    game.io.tones.playMusic("MBMLO4L64");
+    game.services.tones.playMusic("MBMLO4L64");
     if (state.rolledOver != kFalse) state.dotColour = console::colour::kRed + console::colour::kBlink;
     state.dotsTotal = 0;
-    state.dotGlyph = chooseDotGlyph(game.io.random);
+    state.dotGlyph = chooseDotGlyph(game.services.random);
     readMaze(game);
 
     for (int k = 1; k <= 4; ++k) {

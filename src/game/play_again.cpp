@@ -7,7 +7,7 @@
 namespace tavlik::game {
 
 void askPlayAgain(Game& game) {
-    console::Console& console = game.io.console;
+    console::Console& console = game.services.console;
     console.moveCursor(kBannerAt.row, kBannerAt.column);
     console.setColour(console::colour::kYellow, 0);
     console.printText("Play Again?");
@@ -15,7 +15,7 @@ void askPlayAgain(Game& game) {
     console.setColour(console::colour::kLightGreen, 0);
     console.printText("[Y]es  [N]o", true);
     // Show the question before polling starts: the first dozen ticks queue without any wait.
-    game.io.clock.holdRefresh();
+    game.services.clock.holdRefresh();
     for (;;) {
         game.state.playAnswer = console::upperCase(console.pollKey());
         if (game.state.playAnswer == "Y") {
@@ -28,14 +28,14 @@ void askPlayAgain(Game& game) {
             return;
         }
         // The tick paces the question: once the sound queue is full each request waits.
-        game.io.tones.playMusic("mbmso6l64f#p2");
+        game.services.tones.playMusic("mbmso6l64f#p2");
     }
 }
 
 void restartGame(Game& game) {
-    game.io.tones.resetSound();
+    game.services.tones.resetSound();
     clearAll(game.state);
-    game.io.catalogue.rewind();
+    game.services.catalogue.rewind();
     game.phase = Phase::StartUp;
 }
 

@@ -33,23 +33,23 @@ static_assert(eachPhaseAtItsIndex(), "a phase's handler must stand at the phase'
 
 constexpr int kFlushRefreshes = 6;  // about a tenth of a second before the buffer is emptied
 
-void reportFatalError(Services& io, const support::FatalError& error) {
-    auto& console = io.console;
+void reportFatalError(Services& services, const support::FatalError& error) {
+    auto& console = services.console;
     console.printText("", true);
     console.printText(std::string(support::fatalMessage(error.kind())) + " " + error.where(), true);
     console.printText("", true);
     console.printText("Hit any key to return to system");
-    for (int i = 0; i < kFlushRefreshes; ++i) io.clock.holdRefresh();
+    for (int i = 0; i < kFlushRefreshes; ++i) services.clock.holdRefresh();
     while (!console.pollKey().empty()) {
     }
-    while (console.pollKey().empty()) io.clock.waitForKey();
+    while (console.pollKey().empty()) services.clock.waitForKey();
     console.printText("", true);
 }
 
 }  // namespace
 
 int runGame(Game& game) {
-    Services& services = game.io;
+    Services& services = game.services;
     try {
         while (game.phase != Phase::Exit) kHandlers[static_cast<std::size_t>(game.phase)].handler(game);
     } catch (const support::FatalError& error) {

@@ -11,25 +11,25 @@ void announceRollover(Game& game) {
     GameState& state = game.state;
     state.score = static_cast<std::int16_t>(state.score - kHighestScore);
     state.rolledOver = kTrue;
-    game.io.console.moveCursor(kBannerAt.row, kBannerAt.column);
-    game.io.console.setColour(state.playerColour + console::colour::kBlink, 0);
-    game.io.tones.playMusic("l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab");
-    game.io.console.printText("Rollover!!!", true);
+    game.services.console.moveCursor(kBannerAt.row, kBannerAt.column);
+    game.services.console.setColour(state.playerColour + console::colour::kBlink, 0);
+    game.services.tones.playMusic("l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab");
+    game.services.console.printText("Rollover!!!", true);
 }
 
 }  // namespace
 
 void eatDot(Game& game) {
     GameState& state = game.state;
-    game.io.tones.playMusic("MB T255 L64 MS O2 gbf>gab");
+    game.services.tones.playMusic("MB T255 L64 MS O2 gbf>gab");
     state.score = static_cast<std::int16_t>(state.score + kDotPoints);
     ++state.dotsEaten;
     if (state.score > kHighestScore) announceRollover(game);
     // Not printed: the player covers the cell now and the erase shows the blank later.
     state.board.at(state.playerRow, state.playerCol) = std::string(1, kEmptyGlyph);
-    game.io.console.moveCursor(kScoreAt.row, kScoreAt.column);
-    game.io.console.setColour(state.textColour, 0);
-    game.io.console.printField(state.score, state.numberFormat);
+    game.services.console.moveCursor(kScoreAt.row, kScoreAt.column);
+    game.services.console.setColour(state.textColour, 0);
+    game.services.console.printField(state.score, state.numberFormat);
     if (state.dotsEaten == state.dotsTotal) game.phase = Phase::StageClear;
 }
 

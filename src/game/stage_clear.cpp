@@ -10,11 +10,11 @@ void clearStage(Game& game) {
     GameState& state = game.state;
     // The maze area, row 19 and the name; the HUD and a rollover banner stay.
     for (int row = screenRow(1); row <= kMazeNameRow; ++row) {
-        game.io.console.moveCursor(row, screenColumn(1));
-        game.io.console.printText(std::string(kMazeAreaWidth, ' '), true);
+        game.services.console.moveCursor(row, screenColumn(1));
+        game.services.console.printText(std::string(kMazeAreaWidth, ' '), true);
     }
     for (int pause = 0; pause < 5; ++pause) busyPause(game, state.delayCount);
-    game.io.tones.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
+    game.services.tones.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
     state.keyRead.clear();
     state.keyHeld.clear();
     state.dotsEaten = 0;

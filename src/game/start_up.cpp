@@ -5,9 +5,9 @@
 namespace tavlik::game {
 
 void startUp(Game& game) {
-    game.io.random.seed(game.io.timeOfDay.secondsSinceMidnight());
+    game.services.random.seed(game.services.timeOfDay.secondsSinceMidnight());
     game.state.introPlayed = kFalse;
-    game.state.commandLine = normaliseCommandLine(game.io.rawCommandLine);
+    game.state.commandLine = normaliseCommandLine(game.services.rawCommandLine);
     if (support::findText(game.state.commandLine, "?") > 0) {
         game.phase = Phase::Help;
         return;

@@ -25,23 +25,18 @@ public:
     void setPollObserver(PollObserver observer) { observer_ = std::move(observer); }
 
     std::string pollKey() override;
-    void present() override { ++presents_; }
+    void present() override {}
     void waitForInput(TimePoint) override {}
-    void restoreConsole() override { restored_ = true; }
+    void restoreConsole() override {}
 
     std::uint64_t polls() const { return polls_; }
-    std::uint64_t presents() const { return presents_; }
-    bool restored() const { return restored_; }
     std::size_t keysWaiting() const { return waiting_.size(); }
-    std::uint64_t lastScheduledPoll() const { return scheduled_.empty() ? 0 : scheduled_.rbegin()->first; }
 
 private:
     std::multimap<std::uint64_t, std::string> scheduled_;
     std::deque<std::string> waiting_;
     PollObserver observer_;
     std::uint64_t polls_ = 0;
-    std::uint64_t presents_ = 0;
-    bool restored_ = false;
 };
 
 }  // namespace tavlik::sim

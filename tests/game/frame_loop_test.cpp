@@ -259,7 +259,7 @@ class FramePause : public PlayFixture, public ::testing::WithParamInterface<Paus
 TEST_P(FramePause, IsDelayCountPlusOneSteps) {
     game.state.delayCount = GetParam().delayCount;
     runFrame(game);
-    EXPECT_EQ(clock.pauses, std::vector<std::int64_t>{GetParam().expectedSteps});
+    EXPECT_EQ(pauses, std::vector<std::int64_t>{GetParam().expectedSteps});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,7 +132,7 @@ TEST_F(GameOverTest, ShowsTheQuestionThenTicksForOtherKeysAndEmptyPolls) {
         EXPECT_EQ(test.console.screen().cell(5, 15).attribute, attributeOf(10));
         EXPECT_EQ(test.console.screen().cursorRow(), 6);
         EXPECT_EQ(test.console.screen().cursorColumn(), 1);
-        EXPECT_EQ(test.time.nowNanos(), sim::SimulatedClock::kRefreshNanos);  // held in view once
+        EXPECT_EQ(test.time.nowNanos(), sim::SimulatedPlatform::kRefreshNanos);  // held in view once
     });
 
     game::askPlayAgain(game);

@@ -17,7 +17,6 @@
 #include "game/maze_geometry.h"
 #include "game/screen_layout.h"
 #include "game/test_services.h"
-#include "support/clock.h"
 
 namespace tavlik::testing {
 
@@ -64,26 +63,10 @@ struct CaseName {
     }
 };
 
-// Passes every wait on to the simulated clock and remembers the pauses asked for.
-class RecordingClock final : public support::Clock {
-public:
-    explicit RecordingClock(support::Clock& inner) : inner_(inner) {}
-    void pause(std::int64_t steps) override {
-        pauses.push_back(steps);
-        inner_.pause(steps);
-    }
-    void waitForKey() override { inner_.waitForKey(); }
-    void holdRefresh() override { inner_.holdRefresh(); }
-
-    std::vector<std::int64_t> pauses;
-
-private:
-    support::Clock& inner_;
-};
-
 class PlayFixture : public ::testing::Test {
 protected:
     PlayFixture() {
+        test.platform.setPauseObserver([this](std::int64_t steps) { pauses.push_back(steps); });
         game::GameState& state = game.state;
         game::setLevelColours(state);
         state.dotGlyph = kFixtureDotGlyph;
@@ -135,9 +118,8 @@ protected:
     std::uint8_t currentAttribute() const { return test.console.screen().attribute(); }
 
     TestServices test;
-    RecordingClock clock{test.clock};
-    game::Services services{test.console, test.tones, clock, test.timeOfDay, test.catalogue, test.random, ""};
-    game::Game game{services};
+    game::Game& game = test.run.game;
+    std::vector<std::int64_t> pauses;  // the steps of every pause asked for
 };
 
 }  // namespace tavlik::testing

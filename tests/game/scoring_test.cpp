@@ -149,7 +149,7 @@ TEST_P(StageClearTest, BlanksTheMazeAndNameKeepsTheHudAndForgetsTheKeys) {
     EXPECT_EQ(screenText(2, 15, 5), "Score");
     EXPECT_EQ(banner(), "Rollover!!!");
 
-    EXPECT_EQ(clock.pauses, std::vector<std::int64_t>(5, GetParam().delayCount));
+    EXPECT_EQ(pauses, std::vector<std::int64_t>(5, GetParam().delayCount));
     EXPECT_EQ(test.tones.calls, (std::vector<std::string>{"music Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG"}));
     EXPECT_EQ(game.state.keyRead, "");
     EXPECT_EQ(game.state.keyHeld, "");

@@ -9,7 +9,7 @@
 #include "mazes/maze_catalogue.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/scripted_console.h"
-#include "sim/simulated_clock.h"
+#include "sim/simulated_game.h"
 #include "sound/tone_device.h"
 #include "support/random_source.h"
 #include "support/time_of_day.h"
@@ -31,20 +31,21 @@ public:
 
 using sim::FixedTimeOfDay;
 
+// A game on the simulated platform whose tone device records the requests, with a fixed time
+// of day and the built-in mazes.
 struct TestServices {
     explicit TestServices(std::string commandLine = "", float secondsSinceMidnight = 43200.0f)
-        : timeOfDay(secondsSinceMidnight),
-          clock(time),
-          services{console, tones, clock, this->timeOfDay, catalogue, random, std::move(commandLine)} {}
+        : timeOfDay(secondsSinceMidnight), run(timeOfDay, mazes::MazeCatalogue(), std::move(commandLine), &tones) {}
 
-    sim::ScriptedConsole console;
-    RecordingTones tones;
-    sim::SimulatedTime time;
     FixedTimeOfDay timeOfDay;
-    sim::SimulatedClock clock;
-    mazes::MazeCatalogue catalogue;
-    support::RandomSource random;
-    game::Services services;
+    RecordingTones tones;
+    sim::SimulatedGame run;
+    sim::SimulatedPlatform& platform = run.platform;
+    sim::ScriptedConsole& console = run.console;
+    sim::SimulatedTime& time = run.time;
+    mazes::MazeCatalogue& catalogue = run.catalogue;
+    support::RandomSource& random = run.random;
+    game::Services& services = run.services;
 };
 
 }  // namespace tavlik::testing

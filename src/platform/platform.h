@@ -1,0 +1,39 @@
+#pragma once
+#include "console/console.h"
+#include "sound/tone_device.h"
+#include "support/clock.h"
+#include "support/time_of_day.h"
+
+namespace tavlik::platform {
+
+// What a front end implements: everything the game uses of the world outside its rules. The
+// terminal (TerminalPlatform), the simulation (sim::SimulatedPlatform) and the browser page
+// each fill it; the rules never know which.
+//
+// The contract, which every front end keeps:
+// - The game changes the screen model (console().screen()) and polls keys
+//   (console().pollKey()) whenever it likes. Neither ever waits, and neither shows anything.
+// - The screen reaches the player at present(), and the game's waits are where present() is
+//   called: each wait of the Clock (a pause, an empty one too; a key wait; a held refresh) and
+//   each wait of a sound request at a full queue begins with it. A front end shows at most one
+//   present per display refresh: a change left over is shown, while a wait sleeps, when the
+//   next refresh comes. Nothing else brings the screen to the player.
+// - The waits sleep until their end, never spinning: pause(steps) for `steps` microseconds
+//   from its start (the present included), waitForKey() until a key may be waiting,
+//   holdRefresh() until the next display refresh. While a wait sleeps, the front end reads
+//   input as it arrives (a key's bytes keep their arrival times, so an Escape is told from the
+//   start of a sequence) and keeps the window laid out.
+// - tones(): a request returns at once while the note queue has room; at a full queue it waits
+//   as above until the player makes room. The notes keep their timing whether or not a sound
+//   device is there.
+// - timeOfDay(): read at every start-up to seed the game's random source.
+class Platform : public support::Clock {
+public:
+    virtual console::Console& console() = 0;
+    virtual sound::ToneDevice& tones() = 0;
+    virtual support::TimeOfDay& timeOfDay() = 0;
+    // Brings what the player sees up to date with the screen model; called by the waits.
+    virtual void present() = 0;
+};
+
+}  // namespace tavlik::platform

@@ -1,0 +1,21 @@
+#include "platform/terminal/terminal_platform.h"
+
+namespace tavlik::platform {
+
+TerminalPlatform::TerminalPlatform() {
+    console::setTerminationHook(&sound::silenceSoundNow);
+    // A request for a full sound queue sleeps on the terminal and the sound together: what is
+    // typed meanwhile is read with its arrival time (so the ESC of a sequence split across
+    // reads is no Escape), a resize is drawn at once, and the wait ends as soon as the player
+    // makes room.
+    tones_ = sound::openSystemSound([this](int wakeFd) { terminal_.waitForEvent(wakeFd); });
+}
+
+TerminalPlatform::~TerminalPlatform() { close(); }
+
+void TerminalPlatform::close() {
+    tones_->stopSound();
+    terminal_.restoreConsole();
+}
+
+}  // namespace tavlik::platform

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "console/refresh_slots.h"
+#include "platform/platform.h"
+#include "sim/scripted_console.h"
+#include "sim/simulated_sound.h"
+#include "sim/simulated_time.h"
+
+namespace tavlik::sim {
+
+// The platform of the tests and the tools: keys from a script, nothing shown, and every wait
+// advances simulated time instead of sleeping, so the same inputs give the same run anywhere.
+class SimulatedPlatform final : public platform::Platform {
+public:
+    static constexpr std::int64_t kRefreshNanos = console::kRefreshPeriod.count();
+    // Called with the steps of every pause asked for, before the time moves.
+    using PauseObserver = std::function<void(std::int64_t steps)>;
+
+    // `tones`, when given, takes the place of the simulated sound (a test that records the
+    // requests); it must outlive the platform.
+    explicit SimulatedPlatform(support::TimeOfDay& timeOfDay, sound::ToneDevice* tones = nullptr)
+        : timeOfDay_(timeOfDay), tones_(tones != nullptr ? *tones : sound) {}
+
+    console::Console& console() override { return scriptedConsole; }
+    sound::ToneDevice& tones() override { return tones_; }
+    support::TimeOfDay& timeOfDay() override { return timeOfDay_; }
+    void present() override {}
+
+    void pause(std::int64_t steps) override;
+    void waitForKey() override { time.advanceBy(kRefreshNanos); }
+    void holdRefresh() override { time.advanceBy(kRefreshNanos); }
+
+    void setPauseObserver(PauseObserver observer) { pauseObserver_ = std::move(observer); }
+
+    ScriptedConsole scriptedConsole;
+    SimulatedTime time;
+    SimulatedSound sound{time};
+
+private:
+    support::TimeOfDay& timeOfDay_;
+    sound::ToneDevice& tones_;
+    PauseObserver pauseObserver_;
+};
+
+}  // namespace tavlik::sim
