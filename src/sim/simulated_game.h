@@ -14,7 +14,9 @@ namespace tavlik::sim {
 struct SimulatedGame {
     explicit SimulatedGame(support::TimeOfDay& timeOfDay, mazes::MazeCatalogue mazes = {}, std::string args = "",
                            sound::ToneDevice* tones = nullptr)
-        : platform(timeOfDay, tones), catalogue(std::move(mazes)), services(platform, catalogue, random, std::move(args)) {}
+        : platform(timeOfDay, tones),
+          catalogue(std::move(mazes)),
+          services(platform, catalogue, random, std::move(args)) {}
 
     SimulatedPlatform platform;
     mazes::MazeCatalogue catalogue;

@@ -90,7 +90,7 @@ TEST_P(KeepFrame, TriesTheStoredHeadingsStep) {
 
     expectChaserAt(chaser1(), keep.expected);
     EXPECT_EQ(chaser1().heading, keep.heading);
-    EXPECT_EQ(test.random.state(), nextRandomState(start));  // one draw only
+    EXPECT_EQ(test.random.state(), stateAfterDraws(start, 1));  // one draw only
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, KeepFrame,
@@ -124,7 +124,7 @@ TEST_P(RenewalFrame, StoresTheNewHeadingThenTakesItsRenewalStep) {
 
     EXPECT_EQ(chaser1().heading, renewal.newHeading);
     expectChaserAt(chaser1(), renewal.expected);
-    EXPECT_EQ(test.random.state(), nextRandomState(nextRandomState(start)));  // two draws
+    EXPECT_EQ(test.random.state(), stateAfterDraws(start, 2));  // two draws
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, RenewalFrame,
@@ -160,9 +160,9 @@ TEST_P(ErasePrintsTheBoard, WhenTheChaserMovesOn) {
 
     game::takeChaserTurn(game, chaser1());
 
-    EXPECT_EQ(shownAt(4, 7), (console::Cell{static_cast<std::uint8_t>(underChaser), attributeOf(4)}));
-    EXPECT_EQ(shownAt(5, 7), (console::Cell{'W', attributeOf(10)}));
-    EXPECT_EQ(currentAttribute(), attributeOf(1));
+    EXPECT_EQ(shownAt(4, 7), (console::Cell{static_cast<std::uint8_t>(underChaser), 0x04}));
+    EXPECT_EQ(shownAt(5, 7), (console::Cell{'W', 0x0A}));
+    EXPECT_EQ(currentAttribute(), 0x01);
     EXPECT_EQ(game.state.board.at(4, 7), glyph(underChaser));  // chasers eat nothing
 }
 
@@ -180,8 +180,8 @@ TEST_F(ChaserTest, ALaterChaserOnTheSameCellWipesTheEarlierOnesLetter) {
 
     expectChaserAt(game.state.chasers[1], {4, 7});
     expectChaserAt(game.state.chasers[2], {5, 7});
-    EXPECT_EQ(shownAt(4, 7), (console::Cell{kFixtureDotGlyph, attributeOf(4)}));
-    EXPECT_EQ(shownAt(5, 7), (console::Cell{'X', attributeOf(10)}));
+    EXPECT_EQ(shownAt(4, 7), (console::Cell{kFixtureDotGlyph, 0x04}));
+    EXPECT_EQ(shownAt(5, 7), (console::Cell{'X', 0x0A}));
 }
 
 }  // namespace

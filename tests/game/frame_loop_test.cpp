@@ -34,10 +34,10 @@ TEST_F(FrameLoopTest, HeldKeyMovesOneCellPerFrameUntilAWallAndTheEatenCellsShowB
     EXPECT_EQ(test.console.polls(), 4u);
     EXPECT_EQ(game.state.dotsEaten, 2);
     // The start cell was left before its dot test, so its dot stays, shown in dotColour.
-    EXPECT_EQ(shownAt(7, 7), (console::Cell{kFixtureDotGlyph, attributeOf(4)}));
-    EXPECT_EQ(shownAt(7, 8), (console::Cell{' ', attributeOf(1)}));
-    EXPECT_EQ(shownAt(7, 9), (console::Cell{'@', attributeOf(15)}));
-    EXPECT_EQ(currentAttribute(), attributeOf(1));
+    EXPECT_EQ(shownAt(7, 7), (console::Cell{kFixtureDotGlyph, 0x04}));
+    EXPECT_EQ(shownAt(7, 8), (console::Cell{' ', 0x01}));
+    EXPECT_EQ(shownAt(7, 9), (console::Cell{'@', 0x0F}));
+    EXPECT_EQ(currentAttribute(), 0x01);
 }
 
 TEST_F(FrameLoopTest, AnyOtherKeyStopsThePlayerWhichIsRedrawnInPlace) {
@@ -48,7 +48,7 @@ TEST_F(FrameLoopTest, AnyOtherKeyStopsThePlayerWhichIsRedrawnInPlace) {
         EXPECT_EQ(game.state.playerCol, expectedColumn);
     }
     EXPECT_EQ(game.state.keyHeld, "x");
-    EXPECT_EQ(shownAt(7, 9), (console::Cell{'@', attributeOf(15)}));
+    EXPECT_EQ(shownAt(7, 9), (console::Cell{'@', 0x0F}));
 }
 
 // A capture that ends the game stops the frame before the redraw, so what the player's cell
@@ -75,8 +75,7 @@ TEST_P(EraseOnlyForDirectionKeys, EvenWhenTheStepIsBlocked) {
 
     ASSERT_EQ(game.phase, Phase::GameOver);
     EXPECT_EQ(game.state.playerCol, 7);
-    const console::Cell expected =
-        GetParam().erased ? console::Cell{kFixtureDotGlyph, attributeOf(1)} : console::Cell{'@', attributeOf(15)};
+    const console::Cell expected = GetParam().erased ? console::Cell{kFixtureDotGlyph, 0x01} : console::Cell{'@', 0x0F};
     EXPECT_EQ(shownAt(7, 7), expected);
 }
 
@@ -90,7 +89,7 @@ struct EraseColourCase {
     const char* name;
     int underPlayer;
     int currentColour;
-    int expectedColour;
+    std::uint8_t expectedAttribute;
 };
 
 class EraseColour : public PlayFixture, public ::testing::WithParamInterface<EraseColourCase> {};
@@ -103,17 +102,17 @@ TEST_P(EraseColour, FollowsTheGlyphUnderThePlayer) {
     runFrame(game);
 
     ASSERT_EQ(game.state.playerCol, 8);
-    EXPECT_EQ(shownAt(7, 7), (console::Cell{static_cast<std::uint8_t>(GetParam().underPlayer),
-                                            attributeOf(GetParam().expectedColour)}));
+    EXPECT_EQ(shownAt(7, 7),
+              (console::Cell{static_cast<std::uint8_t>(GetParam().underPlayer), GetParam().expectedAttribute}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, EraseColour,
-                         ::testing::Values(EraseColourCase{"MediumShade", 177, 1, 4},
-                                           EraseColourCase{"FullBlock", 219, 1, 4},
-                                           EraseColourCase{"SmallSquare", 254, 1, 4},
-                                           EraseColourCase{"Wall", 178, 4, 1},
-                                           EraseColourCase{"BulletKeepsCurrent", 249, 12, 12},
-                                           EraseColourCase{"BlankKeepsCurrent", 32, 12, 12}),
+                         ::testing::Values(EraseColourCase{"MediumShade", 177, 1, 0x04},
+                                           EraseColourCase{"FullBlock", 219, 1, 0x04},
+                                           EraseColourCase{"SmallSquare", 254, 1, 0x04},
+                                           EraseColourCase{"Wall", 178, 4, 0x01},
+                                           EraseColourCase{"BulletKeepsCurrent", 249, 12, 0x0C},
+                                           EraseColourCase{"BlankKeepsCurrent", 32, 12, 0x0C}),
                          CaseName{});
 
 struct WrapCase {
@@ -136,7 +135,7 @@ TEST_P(WrapThroughTheBorder, LandsOnTheOppositeEdge) {
 
     EXPECT_EQ(game.state.playerRow, wrap.landingRow);
     EXPECT_EQ(game.state.playerCol, wrap.landingColumn);
-    EXPECT_EQ(shownAt(wrap.landingRow, wrap.landingColumn), (console::Cell{'@', attributeOf(15)}));
+    EXPECT_EQ(shownAt(wrap.landingRow, wrap.landingColumn), (console::Cell{'@', 0x0F}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, WrapThroughTheBorder,
@@ -165,10 +164,10 @@ TEST_P(FirstFrameOnTheCentreDot, IsEatenUnlessThePlayerStepsAway) {
     EXPECT_EQ(screenText(2, 22, 4), "   3");
     if (GetParam().centreDotEaten) {
         EXPECT_EQ(game.state.board.at(7, 7), " ");
-        EXPECT_EQ(shownAt(7, 7), (console::Cell{'@', attributeOf(15)}));
+        EXPECT_EQ(shownAt(7, 7), (console::Cell{'@', 0x0F}));
     } else {
         EXPECT_EQ(game.state.board.at(7, 7), glyph(kFixtureDotGlyph));
-        EXPECT_EQ(shownAt(7, 7), (console::Cell{kFixtureDotGlyph, attributeOf(4)}));
+        EXPECT_EQ(shownAt(7, 7), (console::Cell{kFixtureDotGlyph, 0x04}));
     }
 }
 
@@ -212,7 +211,7 @@ TEST_P(CapturesOnTheStepTarget, CountOncePerChaserUntilForceRunsOut) {
         // The capture came first, then the dot on the same cell was eaten.
         EXPECT_EQ(test.tones.calls.back(), "music MB T255 L64 MS O2 gbf>gab");
         EXPECT_NE(test.random.state(), randomBefore);
-        EXPECT_EQ(shownAt(7, 8), (console::Cell{'@', attributeOf(15)}));
+        EXPECT_EQ(shownAt(7, 8), (console::Cell{'@', 0x0F}));
     }
 }
 

@@ -36,7 +36,7 @@ TEST_P(CatchPlayer, SweepsTakesOneForcePointAndShowsIt) {
 
     EXPECT_EQ(game.state.force, GetParam().force - 1);
     EXPECT_EQ(screenText(3, 22, 4), GetParam().shown);
-    EXPECT_EQ(test.console.screen().cell(3, 25).attribute, attributeOf(7));
+    EXPECT_EQ(test.console.screen().cell(3, 25).attribute, 0x07);
     EXPECT_EQ(test.tones.calls, (std::vector<std::string>{"tone 300 1.000000", "tone 250 1.000000", "tone 200 1.000000",
                                                           "tone 150 1.000000", "tone 100 1.000000"}));
     EXPECT_EQ(game.phase, GetParam().expectedPhase);
@@ -69,15 +69,16 @@ TEST_F(GameOverTest, CyclesTheSixteenColoursOnePerRefreshUntilSpace) {
     test.console.setPollObserver([&](std::uint64_t poll) {
         if (poll < 2) return;
         EXPECT_EQ(screenText(5, 14, 13), "<Press Space>");
-        EXPECT_EQ(test.console.screen().cell(5, 14).attribute, attributeOf(26));
+        EXPECT_EQ(test.console.screen().cell(5, 14).attribute, 0x8A);
     });
 
     game::showGameOver(game);
 
-    std::vector<std::uint8_t> expected;
-    for (int round = 0; round < 2; ++round) {
-        for (int colour = 1; colour <= 16; ++colour) expected.push_back(attributeOf(colour));
-    }
+    // Colours 1 to 15 on black, then 16: black with the blink bit.
+    const std::vector<std::uint8_t> cycle{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                          0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x80};
+    std::vector<std::uint8_t> expected = cycle;
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
     EXPECT_EQ(heldAttributes, expected);
     EXPECT_EQ(test.console.polls(), 3u);
     EXPECT_EQ(game.phase, Phase::PlayAgain);
@@ -127,9 +128,9 @@ TEST_F(GameOverTest, ShowsTheQuestionThenTicksForOtherKeysAndEmptyPolls) {
     test.console.setPollObserver([&](std::uint64_t poll) {
         if (poll != 1) return;
         EXPECT_EQ(screenText(4, 15, 11), "Play Again?");
-        EXPECT_EQ(test.console.screen().cell(4, 15).attribute, attributeOf(14));
+        EXPECT_EQ(test.console.screen().cell(4, 15).attribute, 0x0E);
         EXPECT_EQ(screenText(5, 15, 11), "[Y]es  [N]o");
-        EXPECT_EQ(test.console.screen().cell(5, 15).attribute, attributeOf(10));
+        EXPECT_EQ(test.console.screen().cell(5, 15).attribute, 0x0A);
         EXPECT_EQ(test.console.screen().cursorRow(), 6);
         EXPECT_EQ(test.console.screen().cursorColumn(), 1);
         EXPECT_EQ(test.time.nowNanos(), sim::SimulatedPlatform::kRefreshNanos);  // held in view once

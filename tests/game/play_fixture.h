@@ -17,32 +17,31 @@
 #include "game/maze_geometry.h"
 #include "game/screen_layout.h"
 #include "game/test_services.h"
+#include "support/random_source.h"
 
 namespace tavlik::testing {
 
 inline constexpr int kFixtureDotGlyph = 250;
 
-// The PC attribute of a colour 0..31 on black.
-inline std::uint8_t attributeOf(int colour) {
-    return static_cast<std::uint8_t>((colour >= 16 ? 128 : 0) + colour % 16);
-}
-
 inline std::string glyph(int code) { return std::string(1, static_cast<char>(code)); }
 
-// One step of the game's generator, and the integer part of four times the draw it gives.
-inline std::uint32_t nextRandomState(std::uint32_t state) {
-    return static_cast<std::uint32_t>((std::uint64_t{state} * 16598013u + 12820163u) % (1u << 24));
-}
-inline int quarterOfDraw(std::uint32_t stateAfterDraw) {
-    return static_cast<int>(static_cast<double>(stateAfterDraw) / (1u << 24) * 4.0);
+// The state the game's generator is in after `draws` draws from `state` (its own sequence is
+// pinned by known values in the random source's tests).
+inline std::uint32_t stateAfterDraws(std::uint32_t state, int draws = 1) {
+    support::RandomSource random;
+    random.setState(state);
+    for (int i = 0; i < draws; ++i) random.next();
+    return random.state();
 }
 
-// The first generator state whose next draws give, in order, quarters that satisfy `wanted`.
+// The first generator state whose next draws give, in order, quarters (the integer part of
+// four times the draw) that satisfy `wanted`.
 template <typename... Wanted>
 std::uint32_t stateGivingQuarters(Wanted... wanted) {
     for (std::uint32_t start = 0; start < (1u << 24); ++start) {
-        std::uint32_t state = start;
-        const bool matches = ((state = nextRandomState(state), wanted(quarterOfDraw(state))) && ...);
+        support::RandomSource random;
+        random.setState(start);
+        const bool matches = (wanted(static_cast<int>(static_cast<double>(random.next()) * 4.0)) && ...);
         if (matches) return start;
     }
     ADD_FAILURE() << "no generator state gives the wanted draws";

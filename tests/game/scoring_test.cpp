@@ -51,7 +51,7 @@ TEST_F(ScoringTest, ScoreRollsOverPast9999WithTheBanner) {
         EXPECT_EQ(game.state.score, steps[i].score);
         EXPECT_EQ(game.state.rolledOver, steps[i].rolledOver);
         EXPECT_EQ(screenText(2, 22, 4), steps[i].shown);
-        EXPECT_EQ(test.console.screen().cell(2, 22).attribute, attributeOf(7));
+        EXPECT_EQ(test.console.screen().cell(2, 22).attribute, 0x07);
         EXPECT_EQ(test.tones.calls, steps[i].sounds);
         EXPECT_EQ(game.state.dotsEaten, static_cast<int>(i) + 1);
         // The cell is blanked on the Board only; the "@" still covers it on screen.
@@ -142,7 +142,7 @@ TEST_P(StageClearTest, BlanksTheMazeAndNameKeepsTheHudAndForgetsTheKeys) {
     for (int row = 6; row <= 20; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(screenText(row, 12, 17), "xx" + std::string(13, ' ') + "xx");
-        EXPECT_EQ(test.console.screen().cell(row, 14).attribute, attributeOf(7));
+        EXPECT_EQ(test.console.screen().cell(row, 14).attribute, 0x07);
     }
     EXPECT_EQ(screenText(5, 12, 17), std::string(17, 'x'));
     EXPECT_EQ(screenText(21, 12, 17), std::string(17, 'x'));
