@@ -25,9 +25,14 @@ public:
     void printText(std::string_view text, bool endLine = false) { screen_.printText(text, endLine); }
     void printField(int value, std::string_view format) { screen_.printField(value, format); }
 
+    // Turns a key into the one the game reads (the --arrows switch); nullptr keeps keys as
+    // typed.
+    using KeyMap = std::string (*)(std::string key);
+
     // Never waits: "" when no key is waiting, else the oldest keystroke (one character, or
-    // code 0 and a PC scan code for an extended key).
-    virtual std::string pollKey() = 0;
+    // code 0 and a PC scan code for an extended key), through the key map when one is set.
+    std::string pollKey() { return keyMap_ != nullptr ? keyMap_(readKey()) : readKey(); }
+    void setKeyMap(KeyMap map) { keyMap_ = map; }
     // Brings the display up to date with the model, at most once per display refresh: a change
     // left over is shown by a wait when the next refresh comes.
     virtual void present() = 0;
@@ -41,8 +46,13 @@ public:
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
 
+protected:
+    // The oldest keystroke as typed, removed; "" when none is waiting.
+    virtual std::string readKey() = 0;
+
 private:
     Screen screen_;
+    KeyMap keyMap_ = nullptr;
 };
 
 }  // namespace tavlik::console

@@ -15,7 +15,8 @@ constexpr std::array<std::uint8_t, 12> kFunctionAlt = {104, 105, 106, 107, 108, 
 
 // Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete; 0 where the PC gives
 // nothing (Control with Insert or Delete).
-constexpr std::array<std::uint8_t, 10> kEditingPlain = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83};
+constexpr std::array<std::uint8_t, 10> kEditingPlain = {kScanUp, kScanDown, kScanLeft, kScanRight, 71,
+                                                        79,      73,        81,        82,         83};
 constexpr std::array<std::uint8_t, 10> kEditingControl = {141, 145, 115, 116, 119, 117, 132, 118, 0, 0};
 
 // Alt+letter scan codes by the letter's place in the alphabet.

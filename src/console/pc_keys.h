@@ -47,6 +47,12 @@ std::optional<std::string> extendedKeyText(NamedKey key, Modifiers modifiers);
 // Alt with a letter or a digit; nothing for any other character.
 std::optional<std::string> altKeyText(char character);
 
+// The PC's scan codes of the four arrow keys.
+inline constexpr std::uint8_t kScanUp = 72;
+inline constexpr std::uint8_t kScanDown = 80;
+inline constexpr std::uint8_t kScanLeft = 75;
+inline constexpr std::uint8_t kScanRight = 77;
+
 // Code 0 and `scanCode`.
 std::string extendedText(std::uint8_t scanCode);
 

@@ -160,4 +160,16 @@ std::int32_t readDelayCount(std::string_view commandLine) {
     return support::toInt32(static_cast<long double>(value) * 1000.0L, kWhere);
 }
 
+bool hasArrowsSwitch(std::string_view commandLine) {
+    constexpr std::string_view kSwitch = "--ARROWS";
+    for (std::size_t at = commandLine.find(kSwitch); at != std::string_view::npos;
+         at = commandLine.find(kSwitch, at + 1)) {
+        const std::size_t end = at + kSwitch.size();
+        const bool wordStarts = at == 0 || commandLine[at - 1] == ' ';
+        const bool wordEnds = end == commandLine.size() || commandLine[end] == ' ';
+        if (wordStarts && wordEnds) return true;
+    }
+    return false;
+}
+
 }  // namespace tavlik::game

@@ -6,6 +6,7 @@
 #include "game/capture.h"
 #include "game/chasers.h"
 #include "game/maze_geometry.h"
+#include "game/pause.h"
 #include "game/scoring.h"
 #include "game/screen_layout.h"
 
@@ -85,6 +86,7 @@ void runFrame(Game& game) {
     // 64-bit, because the longest delay plus one does not fit the delay's own type.
     busyPause(game, std::int64_t{state.delayCount} + 1);
     state.keyRead = game.services.console.pollKey();
+    if (game.arrowKeys && isPauseKey(state.keyRead)) state.keyRead = holdPause(game);
     latchKey(state);
     stepPlayer(game);
     testCaptures(game);

@@ -40,6 +40,9 @@ struct Game {
     GameState state;
     Phase phase = Phase::StartUp;
     Services& services;
+    // The --arrows switch: today's steering keys and a pause. Not part of the game's record,
+    // which stays as it always was.
+    bool arrowKeys = false;
 
     explicit Game(Services& gameServices) : services(gameServices) {}
 };

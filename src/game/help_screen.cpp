@@ -22,7 +22,7 @@ using console::colour::kYellow;
 constexpr std::array<HelpLine, 8> kHelpTop{{
     {kLightGreen, "Tavlik  ----  Version 1.0"},
     {kLightCyan, "A maze chase in text mode"},
-    {kLightCyan, "Notes: see README.md"},
+    {kLightCyan, "Manual: man tavlik"},
     {kWhite, "Clear dots from each maze"},
     {kWhite, "to proceed to next stage;"},
     {kWhite, "finished levels add three"},
@@ -42,8 +42,8 @@ constexpr std::array<HelpLine, 14> kHelpBottom{{
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, "The Tavlik developers"},
-    {kLightCyan, "Keys, switches and more:"},
-    {kLightCyan, "README.md of the game"},
+    {kLightCyan, "Arrow keys, P to pause:"},
+    {kLightCyan, "tavlik --arrows"},
     {kWhite, "Good Luck!"},
 }};
 

@@ -25,6 +25,9 @@ inline constexpr ScreenPosition kAnswersAt{5, 15};
 inline constexpr int kMazeNameRow = 20;
 inline constexpr int kMazeNameCentre = 20;
 
+// The pause notice (--arrows) stands on the blank row between the maze and its name.
+inline constexpr int kPauseRow = 19;
+
 // Board cell (r, c) is shown at screen row r + 5, column c + 13.
 inline int screenRow(int boardRow) { return boardRow + 5; }
 inline int screenColumn(int boardColumn) { return boardColumn + 13; }

@@ -1,5 +1,6 @@
 #include "game/command_line.h"
 #include "game/game.h"
+#include "game/pause.h"
 #include "support/text.h"
 
 namespace tavlik::game {
@@ -8,6 +9,7 @@ void startUp(Game& game) {
     game.services.random.seed(game.services.timeOfDay.secondsSinceMidnight());
     game.state.introPlayed = kFalse;
     game.state.commandLine = normaliseCommandLine(game.services.rawCommandLine);
+    setArrowKeys(game, hasArrowsSwitch(game.state.commandLine));
     if (support::findText(game.state.commandLine, "?") > 0) {
         game.phase = Phase::Help;
         return;

@@ -2,7 +2,7 @@
 
 namespace tavlik::sim {
 
-std::string ScriptedConsole::pollKey() {
+std::string ScriptedConsole::readKey() {
     ++polls_;
     for (auto due = scheduled_.begin(); due != scheduled_.end() && due->first <= polls_;) {
         waiting_.push_back(std::move(due->second));

@@ -24,13 +24,15 @@ public:
     void type(std::string key) { waiting_.push_back(std::move(key)); }
     void setPollObserver(PollObserver observer) { observer_ = std::move(observer); }
 
-    std::string pollKey() override;
     void present() override {}
     void waitForInput(TimePoint) override {}
     void restoreConsole() override {}
 
     std::uint64_t polls() const { return polls_; }
     std::size_t keysWaiting() const { return waiting_.size(); }
+
+protected:
+    std::string readKey() override;
 
 private:
     std::multimap<std::uint64_t, std::string> scheduled_;

@@ -16,7 +16,7 @@ using SteadyClock = std::chrono::steady_clock;
 // waiting and every deadline it asks for can be checked.
 class RecordingConsole final : public Console {
 public:
-    std::string pollKey() override { return {}; }
+    std::string readKey() override { return {}; }
     void present() override { calls.push_back("present"); }
     void waitForInput(TimePoint deadline) override {
         calls.push_back("wait");

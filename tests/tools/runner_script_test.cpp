@@ -109,13 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"TimeWithoutSeconds", "time 12:00", "bad time 12:00"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The README describes the script for users; the reader must know exactly the verbs it names.
-TEST(RunnerScript, ReadsExactlyTheVerbsTheReadmeDescribes) {
-    std::ifstream readme(TAVLIK_SOURCE_DIR "/README.md");
-    ASSERT_TRUE(readme) << "README.md";
+// HACKING.md describes the script for its users; the reader must know exactly the verbs it
+// names.
+TEST(RunnerScript, ReadsExactlyTheVerbsTheGuideDescribes) {
+    std::ifstream guide(TAVLIK_SOURCE_DIR "/HACKING.md");
+    ASSERT_TRUE(guide) << "HACKING.md";
     std::set<std::string> described;
     bool inRunnerSection = false;
-    for (std::string line; std::getline(readme, line);) {
+    for (std::string line; std::getline(guide, line);) {
         if (line.rfind("### ", 0) == 0) inRunnerSection = line == "### The headless runner";
         if (!inRunnerSection || line.rfind("| `", 0) != 0) continue;
         described.insert(line.substr(3, line.find_first_of(" `", 3) - 3));

@@ -105,7 +105,7 @@ void TerminalConsole::serviceSignals() {
     resumeIfContinued();
 }
 
-std::string TerminalConsole::pollKey() {
+std::string TerminalConsole::readKey() {
     resumeIfContinued();
     readWaitingInput();
     settleEscape(SteadyClock::now());

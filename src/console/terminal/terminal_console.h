@@ -39,7 +39,6 @@ public:
     explicit TerminalConsole(int inputFd = STDIN_FILENO, int outputFd = STDOUT_FILENO);
     ~TerminalConsole() override;
 
-    std::string pollKey() override;
     // While the window is too small it shows a notice and holds the game until the window is
     // large enough; Escape or Ctrl+C then end the program (EndedWhileHeld). Other keys typed
     // meanwhile wait for the game.
@@ -50,6 +49,9 @@ public:
     // meanwhile shows a changed screen when its refresh comes. No other wake-ups.
     void waitForEvent(int extraFd);
     void restoreConsole() override;
+
+protected:
+    std::string readKey() override;
 
 private:
     class FdOutput final : public TerminalOutput {
