@@ -18,7 +18,9 @@ constexpr std::string_view kNotice = "Paused - P to go on, Esc to end";
 class CoveredRow {
 public:
     explicit CoveredRow(console::Screen& screen)
-        : screen_(screen), cursorRow_(screen.cursorRow()), cursorColumn_(screen.cursorColumn()),
+        : screen_(screen),
+          cursorRow_(screen.cursorRow()),
+          cursorColumn_(screen.cursorColumn()),
           attribute_(screen.attribute()) {
         for (int column = 1; column <= screen.width(); ++column) cells_[column - 1] = screen.cell(kPauseRow, column);
     }

@@ -7,26 +7,14 @@
 
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
+#include "support/help_text.h"
 
 namespace tavlik::e2e {
 namespace {
 
-struct HelpRow {
-    int row;  // 1-based screen row
-    int colour;
-    std::string text;  // empty: a free-text row (name, note, credits), only required to be there
-};
-
-const std::vector<HelpRow> kFixedRows = {
-    {1, kLightGreen, "Tavlik  ----  Version 1.0"},  {4, kWhite, "Clear dots from each maze"},
-    {5, kWhite, "to proceed to next stage;"},       {6, kWhite, "finished levels add three"},
-    {7, kWhite, "force points to the meter"},       {8, kWhite, "That's it!"},
-    {10, kLightGreen, "(8)U - (5)D - (4)L - (6)R"}, {11, kLightGreen, "/?       this help screen"},
-    {12, kLightGreen, "/D#       set delay [100]"}, {13, kYellow, "Pentium and up users will"},
-    {14, kYellow, "need to set a high delay!"},     {23, kWhite, "Good Luck!"},
-};
-const std::vector<int> kFreeTextRows = {2, 3, 20, 21, 22};
-const std::vector<int> kEmptyRows = {15, 16, 17, 18, 19, 24};
+using tavlik::testing::kHelpEmptyRows;
+using tavlik::testing::kHelpFixedRows;
+using tavlik::testing::kHelpFreeTextRows;
 
 // The user's terminal as the shell leaves it: earlier output above, the cursor on the line
 // below the command.
@@ -71,16 +59,16 @@ bool blankFrom(const PtySession& session, int row, int column) {
 }
 
 ::testing::AssertionResult helpShown(const PtySession& session) {
-    for (const HelpRow& expected : kFixedRows) {
+    for (const auto& expected : kHelpFixedRows) {
         const int row = expected.row - 1;
-        auto result = textAt(session, row, 0, expected.text, expected.colour);
+        auto result = textAt(session, row, 0, std::string(expected.text), expected.colour);
         if (!result) return result;
         if (!blankFrom(session, row, static_cast<int>(expected.text.size()))) {
             return ::testing::AssertionFailure()
                    << "row " << expected.row << " goes on: \"" << session.rowText(row) << "\"";
         }
     }
-    const std::string numLock = "Num Lock light must be ";
+    const std::string numLock(tavlik::testing::kHelpNumLockRow.substr(0, tavlik::testing::kHelpOnColumn - 1));
     auto numLockRow = textAt(session, 8, 0, numLock, kLightGreen);
     if (!numLockRow) return numLockRow;
     auto on = textAt(session, 8, static_cast<int>(numLock.size()), "ON", kYellow);
@@ -88,7 +76,7 @@ bool blankFrom(const PtySession& session, int row, int column) {
     if (!blankFrom(session, 8, static_cast<int>(numLock.size()) + 2)) {
         return ::testing::AssertionFailure() << "row 9 goes on: " << session.rowText(8);
     }
-    for (int shownRow : kFreeTextRows) {
+    for (int shownRow : kHelpFreeTextRows) {
         const int row = shownRow - 1;
         if (blankFrom(session, row, 0)) {
             return ::testing::AssertionFailure() << "row " << shownRow << " is empty";
@@ -101,7 +89,10 @@ bool blankFrom(const PtySession& session, int row, int column) {
             }
         }
     }
-    for (int shownRow : kEmptyRows) {
+    // Below the help the row of the shell's next prompt is empty too.
+    std::vector<int> emptyRows(kHelpEmptyRows.begin(), kHelpEmptyRows.end());
+    emptyRows.push_back(24);
+    for (int shownRow : emptyRows) {
         if (!blankFrom(session, shownRow - 1, 0)) {
             return ::testing::AssertionFailure()
                    << "row " << shownRow << " is not empty: \"" << session.rowText(shownRow - 1) << "\"";

@@ -29,8 +29,7 @@ struct KeyCase {
     int rowWithout, columnWithout;
 };
 
-class KeysWithAndWithoutArrows : public PlayFixture,
-                                 public ::testing::WithParamInterface<std::tuple<KeyCase, bool>> {};
+class KeysWithAndWithoutArrows : public PlayFixture, public ::testing::WithParamInterface<std::tuple<KeyCase, bool>> {};
 
 TEST_P(KeysWithAndWithoutArrows, SteerOrStop) {
     const auto& [c, arrows] = GetParam();
@@ -46,22 +45,23 @@ TEST_P(KeysWithAndWithoutArrows, SteerOrStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysWithAndWithoutArrows,
-    ::testing::Combine(::testing::Values(KeyCase{"ArrowUp", extended(72), "8", 6, 7, extended(72), 7, 7},
-                      KeyCase{"ArrowDown", extended(80), "5", 8, 7, extended(80), 7, 7},
-                      KeyCase{"ArrowLeft", extended(75), "4", 7, 6, extended(75), 7, 7},
-                      KeyCase{"ArrowRight", extended(77), "6", 7, 8, extended(77), 7, 7},
-                      KeyCase{"LowerW", "w", "8", 6, 7, "w", 7, 7}, KeyCase{"UpperW", "W", "8", 6, 7, "W", 7, 7},
-                      KeyCase{"LowerS", "s", "5", 8, 7, "s", 7, 7}, KeyCase{"UpperA", "A", "4", 7, 6, "A", 7, 7},
-                      KeyCase{"LowerD", "d", "6", 7, 8, "d", 7, 7}, KeyCase{"LowerK", "k", "8", 6, 7, "k", 7, 7},
-                      KeyCase{"UpperJ", "J", "5", 8, 7, "J", 7, 7}, KeyCase{"LowerH", "h", "4", 7, 6, "h", 7, 7},
-                      KeyCase{"UpperL", "L", "6", 7, 8, "L", 7, 7},
-                      // The game's own keys are the same either way.
-                      KeyCase{"Digit8", "8", "8", 6, 7, "8", 6, 7}, KeyCase{"Digit6", "6", "6", 7, 8, "6", 7, 8},
-                      KeyCase{"OtherLetter", "x", "x", 7, 7, "x", 7, 7},
-                      KeyCase{"Space", " ", " ", 7, 7, " ", 7, 7},
-                      // Home is an extended key that --arrows leaves alone: it stops the player.
-                      KeyCase{"Home", extended(71), extended(71), 7, 7, extended(71), 7, 7}),
-                       ::testing::Bool()),
+    ::testing::Combine(
+        ::testing::Values(KeyCase{"ArrowUp", extended(72), "8", 6, 7, extended(72), 7, 7},
+                          KeyCase{"ArrowDown", extended(80), "5", 8, 7, extended(80), 7, 7},
+                          KeyCase{"ArrowLeft", extended(75), "4", 7, 6, extended(75), 7, 7},
+                          KeyCase{"ArrowRight", extended(77), "6", 7, 8, extended(77), 7, 7},
+                          KeyCase{"LowerW", "w", "8", 6, 7, "w", 7, 7}, KeyCase{"UpperW", "W", "8", 6, 7, "W", 7, 7},
+                          KeyCase{"LowerS", "s", "5", 8, 7, "s", 7, 7}, KeyCase{"UpperA", "A", "4", 7, 6, "A", 7, 7},
+                          KeyCase{"LowerD", "d", "6", 7, 8, "d", 7, 7}, KeyCase{"LowerK", "k", "8", 6, 7, "k", 7, 7},
+                          KeyCase{"UpperJ", "J", "5", 8, 7, "J", 7, 7}, KeyCase{"LowerH", "h", "4", 7, 6, "h", 7, 7},
+                          KeyCase{"UpperL", "L", "6", 7, 8, "L", 7, 7},
+                          // The game's own keys are the same either way.
+                          KeyCase{"Digit8", "8", "8", 6, 7, "8", 6, 7}, KeyCase{"Digit6", "6", "6", 7, 8, "6", 7, 8},
+                          KeyCase{"OtherLetter", "x", "x", 7, 7, "x", 7, 7},
+                          KeyCase{"Space", " ", " ", 7, 7, " ", 7, 7},
+                          // Home is an extended key that --arrows leaves alone: it stops the player.
+                          KeyCase{"Home", extended(71), extended(71), 7, 7, extended(71), 7, 7}),
+        ::testing::Bool()),
     [](const auto& param) {
         return std::string(std::get<0>(param.param).name) + (std::get<1>(param.param) ? "_WithArrows" : "_Without");
     });
@@ -71,9 +71,9 @@ TEST(ArrowsSwitch, IsOneWordOfTheCommandLine) {
         const char* commandLine;  // as normalised
         bool on;
     };
-    for (const Case c : {Case{"--ARROWS", true}, Case{"/D50 --ARROWS", true}, Case{"--ARROWS /D50", true},
-                         Case{"", false}, Case{"--ARROWSX", false}, Case{"X--ARROWS", false},
-                         Case{"/D50--ARROWS", false}, Case{"--ARROW", false}}) {
+    for (const Case c :
+         {Case{"--ARROWS", true}, Case{"/D50 --ARROWS", true}, Case{"--ARROWS /D50", true}, Case{"", false},
+          Case{"--ARROWSX", false}, Case{"X--ARROWS", false}, Case{"/D50--ARROWS", false}, Case{"--ARROW", false}}) {
         EXPECT_EQ(game::hasArrowsSwitch(c.commandLine), c.on) << c.commandLine;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "game/test_services.h"
+#include "support/help_text.h"
 
 namespace tavlik::game {
 namespace {
@@ -46,31 +47,18 @@ TEST(Help, ShowsTheTwentyThreeRowsInTheirColoursAndWaitsForAKey) {
     io.console.typeAt(4, "q");
     EXPECT_EQ(runGame(io.services), 0);
     const auto& screen = io.console.screen();
-    struct Row {
-        int row;
-        std::string text;
-        int colour;
-    };
-    const Row expected[] = {
-        {1, "Tavlik  ----  Version 1.0", 10},  {4, "Clear dots from each maze", 15},
-        {5, "to proceed to next stage;", 15},  {6, "finished levels add three", 15},
-        {7, "force points to the meter", 15},  {8, "That's it!", 15},
-        {10, "(8)U - (5)D - (4)L - (6)R", 10}, {11, "/?       this help screen", 10},
-        {12, "/D#       set delay [100]", 10}, {13, "Pentium and up users will", 14},
-        {14, "need to set a high delay!", 14}, {23, "Good Luck!", 15},
-    };
-    for (const auto& r : expected) {
+    for (const auto& r : testing::kHelpFixedRows) {
         EXPECT_EQ(rowText(screen, r.row), r.text) << "row " << r.row;
         EXPECT_EQ(screen.cell(r.row, 1).attribute, r.colour) << "row " << r.row;
     }
-    EXPECT_EQ(rowText(screen, 9), "Num Lock light must be ON");
-    EXPECT_EQ(screen.cell(9, 1).attribute, 10);
-    EXPECT_EQ(screen.cell(9, 24).attribute, 14);
-    for (int row : {2, 3, 20, 21, 22}) {
+    EXPECT_EQ(rowText(screen, testing::kHelpNumLockRowNumber), testing::kHelpNumLockRow);
+    EXPECT_EQ(screen.cell(testing::kHelpNumLockRowNumber, 1).attribute, testing::kHelpLightGreen);
+    EXPECT_EQ(screen.cell(testing::kHelpNumLockRowNumber, testing::kHelpOnColumn).attribute, testing::kHelpYellow);
+    for (int row : testing::kHelpFreeTextRows) {
         EXPECT_FALSE(rowText(screen, row).empty()) << "row " << row;
-        EXPECT_EQ(screen.cell(row, 1).attribute, 11) << "row " << row;
+        EXPECT_EQ(screen.cell(row, 1).attribute, testing::kHelpLightCyan) << "row " << row;
     }
-    for (int row = 15; row <= 19; ++row) EXPECT_EQ(rowText(screen, row), "") << "row " << row;
+    for (int row : testing::kHelpEmptyRows) EXPECT_EQ(rowText(screen, row), "") << "row " << row;
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.width(), 80) << "the help screen makes no mode change";
     EXPECT_EQ(io.console.polls(), 4u) << "polls until the key, which is consumed";
