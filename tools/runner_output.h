@@ -70,6 +70,7 @@ struct FieldPrinter {
     void operator()(const char* name, const std::string& value) const {
         std::printf("%s%s=%s\n", prefix.c_str(), name, escaped(value).c_str());
     }
+    void operator()(const char* name, const console::Key& key) const { (*this)(name, key.text()); }
     void operator()(const char* name, const game::Board& board) const {
         for (int row = 0; row < 16; ++row) std::printf("%s[%d]=%s\n", name, row, boardRow(board.cells[row]).c_str());
     }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::tools {
@@ -52,14 +53,11 @@ inline std::optional<char> hexByte(const std::string& word) {
 }
 
 inline std::string keyNamed(const std::string& name, int line) {
-    static const std::map<std::string, std::string> named{{"ESC", "\x1b"},
-                                                          {"SPACE", " "},
-                                                          {"ENTER", "\r"},
-                                                          {"TAB", "\t"},
-                                                          {"UP", std::string("\0H", 2)},
-                                                          {"DOWN", std::string("\0P", 2)},
-                                                          {"LEFT", std::string("\0K", 2)},
-                                                          {"RIGHT", std::string("\0M", 2)}};
+    using namespace console::keys;
+    static const std::map<std::string, std::string> named{{"ESC", kEscape.text()},     {"SPACE", kSpace.text()},
+                                                          {"ENTER", kEnter.text()},    {"TAB", kTab.text()},
+                                                          {"UP", kArrowUp.text()},     {"DOWN", kArrowDown.text()},
+                                                          {"LEFT", kArrowLeft.text()}, {"RIGHT", kArrowRight.text()}};
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1) return name;
     if (const auto byte = hexByte(name)) return std::string(1, *byte);

@@ -182,7 +182,7 @@ private:
             guided_ = random_.oneIn(2);
             stretchLeft_ = 200 + random_.below(3000);
         }
-        if (random_.oneIn(kEscapeOneIn)) return std::string(1, game::kEscape);
+        if (random_.oneIn(kEscapeOneIn)) return console::keys::kEscape.text();
         if (guided_ && !random_.oneIn(10)) {
             const auto key = autopilot.key(state, poll);
             return key ? std::optional<std::string>(std::string(1, *key)) : std::nullopt;
@@ -199,7 +199,7 @@ private:
         case 0: return std::string(1, static_cast<char>(' ' + random_.below(95)));
         case 1: {
             const int code = 1 + random_.below(30);  // 1..30
-            return std::string(1, static_cast<char>(code == game::kEscape ? 31 : code));
+            return std::string(1, static_cast<char>(code == console::keys::kEscape.text()[0] ? 31 : code));
         }
         default: return std::string{'\0', static_cast<char>(random_.below(256))};
         }

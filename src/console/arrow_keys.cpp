@@ -1,32 +1,30 @@
 #include "console/arrow_keys.h"
 
-#include "console/pc_keys.h"
-
 namespace tavlik::console {
 
-std::string arrowKeyAsDigit(std::string key) {
-    if (key == extendedText(kScanUp)) return "8";
-    if (key == extendedText(kScanDown)) return "5";
-    if (key == extendedText(kScanLeft)) return "4";
-    if (key == extendedText(kScanRight)) return "6";
-    if (key.size() != 1) return key;
-    switch (key[0]) {
+Key arrowKeyAsDigit(Key key) {
+    if (key == keys::kArrowUp) return keys::kUp;
+    if (key == keys::kArrowDown) return keys::kDown;
+    if (key == keys::kArrowLeft) return keys::kLeft;
+    if (key == keys::kArrowRight) return keys::kRight;
+    if (key.text().size() != 1) return key;
+    switch (key.text()[0]) {
     case 'w':
     case 'W':
     case 'k':
-    case 'K': return "8";
+    case 'K': return keys::kUp;
     case 's':
     case 'S':
     case 'j':
-    case 'J': return "5";
+    case 'J': return keys::kDown;
     case 'a':
     case 'A':
     case 'h':
-    case 'H': return "4";
+    case 'H': return keys::kLeft;
     case 'd':
     case 'D':
     case 'l':
-    case 'L': return "6";
+    case 'L': return keys::kRight;
     default: return key;
     }
 }

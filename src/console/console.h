@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key.h"
 #include "console/screen.h"
 
 namespace tavlik::console {
@@ -27,11 +28,14 @@ public:
 
     // Turns a key into the one the game reads (the --arrows switch); nullptr keeps keys as
     // typed.
-    using KeyMap = std::string (*)(std::string key);
+    using KeyMap = Key (*)(Key key);
 
-    // Never waits: "" when no key is waiting, else the oldest keystroke (one character, or
-    // code 0 and a PC scan code for an extended key), through the key map when one is set.
-    std::string pollKey() { return keyMap_ != nullptr ? keyMap_(readKey()) : readKey(); }
+    // Never waits: no key (keys::kNone) when none is waiting, else the oldest keystroke,
+    // through the key map when one is set.
+    Key pollKey() {
+        Key key = Key::fromText(readKey());
+        return keyMap_ != nullptr ? keyMap_(std::move(key)) : key;
+    }
     void setKeyMap(KeyMap map) { keyMap_ = map; }
     // Brings the display up to date with the model, at most once per display refresh: a change
     // left over is shown by a wait when the next refresh comes.
@@ -47,7 +51,7 @@ public:
     Screen& screen() { return screen_; }
 
 protected:
-    // The oldest keystroke as typed, removed; "" when none is waiting.
+    // The oldest keystroke as typed, in the game's text form, removed; "" when none is waiting.
     virtual std::string readKey() = 0;
 
 private:

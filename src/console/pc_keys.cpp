@@ -8,7 +8,7 @@ namespace tavlik::console {
 namespace {
 
 // Scan codes of F1..F12, plain and with Shift, Control and Alt.
-constexpr std::array<std::uint8_t, 12> kFunctionPlain = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
+constexpr std::array<std::uint8_t, 12> kFunctionPlain = {kScanF1, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
 constexpr std::array<std::uint8_t, 12> kFunctionShift = {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136};
 constexpr std::array<std::uint8_t, 12> kFunctionControl = {94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 137, 138};
 constexpr std::array<std::uint8_t, 12> kFunctionAlt = {104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 139, 140};

@@ -52,6 +52,7 @@ inline constexpr std::uint8_t kScanUp = 72;
 inline constexpr std::uint8_t kScanDown = 80;
 inline constexpr std::uint8_t kScanLeft = 75;
 inline constexpr std::uint8_t kScanRight = 77;
+inline constexpr std::uint8_t kScanF1 = 59;
 
 // Code 0 and `scanCode`.
 std::string extendedText(std::uint8_t scanCode);

@@ -14,9 +14,9 @@ namespace tavlik::game {
 
 namespace {
 
-bool isKey(const std::string& key, const PlayerStep& step) { return key.size() == 1 && key[0] == step.key; }
+bool isKey(const console::Key& key, const PlayerStep& step) { return key == console::Key::character(step.key); }
 
-bool isDirectionKey(const std::string& key) {
+bool isDirectionKey(const console::Key& key) {
     for (const PlayerStep& step : kPlayerSteps) {
         if (isKey(key, step)) return true;
     }
@@ -41,7 +41,7 @@ void erasePlayer(Game& game) {
 }
 
 void latchKey(GameState& state) {
-    if (!state.keyRead.empty() && state.keyRead != state.keyHeld) state.keyHeld = state.keyRead;
+    if (!state.keyRead.none() && state.keyRead != state.keyHeld) state.keyHeld = state.keyRead;
 }
 
 // Each chaser on the player's cell is one capture; stops when one ends the game.
@@ -102,7 +102,7 @@ void runFrame(Game& game) {
 void runFrameLoop(Game& game) {
     while (game.phase == Phase::Playing) {
         // Escape is acted on only after the frame that read it has run to its end.
-        if (game.state.keyRead == std::string(1, kEscape)) {
+        if (game.state.keyRead == console::keys::kEscape) {
             game.services.console.clearScreen();
             game.phase = Phase::Exit;
             return;

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "console/cp437.h"
+#include "console/key.h"
 
 namespace tavlik::game {
 
@@ -17,7 +18,6 @@ inline constexpr std::int16_t kTrue = -1;
 // Code page 437 glyphs.
 inline constexpr char kWallGlyph = static_cast<char>(console::glyph::kDarkShade);
 inline constexpr char kEmptyGlyph = ' ';
-inline constexpr char kEscape = 27;
 
 // 16 x 16 cells addressed (row, column), 0..15. A cell holds one glyph or the empty text;
 // only rows and columns 1..13 are ever written, so the border reads as empty.
@@ -62,10 +62,10 @@ struct GameState {
     std::int16_t playerRow = 0;
     std::int16_t playerCol = 0;
     std::string playerGlyph;
-    std::string keyRead;
-    std::string keyHeld;
+    console::Key keyRead;
+    console::Key keyHeld;
     std::int16_t dotsEaten = 0;
-    std::string playAnswer;
+    console::Key playAnswer;
 };
 
 // Every field of the record by name, in record order: what a dump of the state walks, so

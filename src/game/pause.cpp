@@ -56,9 +56,9 @@ void setArrowKeys(Game& game, bool on) {
     game.services.console.setKeyMap(on ? console::arrowKeyAsDigit : nullptr);
 }
 
-bool isPauseKey(const std::string& key) { return key == "P" || key == "p"; }
+bool isPauseKey(const console::Key& key) { return key.upperCased() == console::Key::character('P'); }
 
-std::string holdPause(Game& game) {
+console::Key holdPause(Game& game) {
     console::Console& console = game.services.console;
     console::Screen& screen = console.screen();
     CoveredRow covered(screen);
@@ -67,15 +67,15 @@ std::string holdPause(Game& game) {
     screen.setColour(console::colour::kYellow, 0);
     screen.printText(kNotice, false);
 
-    std::string key;
+    console::Key key;
     for (;;) {
         key = console.pollKey();
         if (isPauseKey(key)) {
-            key.clear();
+            key = console::keys::kNone;
             break;
         }
-        if (key == std::string(1, kEscape)) break;
-        if (key.empty()) game.services.clock.waitForKey();
+        if (key == console::keys::kEscape) break;
+        if (key.none()) game.services.clock.waitForKey();
     }
     covered.restore();
     return key;

@@ -17,12 +17,12 @@ void askPlayAgain(Game& game) {
     // Show the question before polling starts: the first dozen ticks queue without any wait.
     game.services.clock.holdRefresh();
     for (;;) {
-        game.state.playAnswer = console::upperCase(console.pollKey());
-        if (game.state.playAnswer == "Y") {
+        game.state.playAnswer = console.pollKey().upperCased();
+        if (game.state.playAnswer == console::Key::character('Y')) {
             restartGame(game);
             return;
         }
-        if (game.state.playAnswer == "N") {
+        if (game.state.playAnswer == console::Key::character('N')) {
             console.clearScreen();
             game.phase = Phase::Exit;
             return;

@@ -40,9 +40,9 @@ void reportFatalError(Services& services, const support::FatalError& error) {
     console.printText("", true);
     console.printText("Hit any key to return to system");
     for (int i = 0; i < kFlushRefreshes; ++i) services.clock.holdRefresh();
-    while (!console.pollKey().empty()) {
+    while (!console.pollKey().none()) {
     }
-    while (console.pollKey().empty()) services.clock.waitForKey();
+    while (console.pollKey().none()) services.clock.waitForKey();
     console.printText("", true);
 }
 

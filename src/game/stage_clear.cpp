@@ -15,8 +15,8 @@ void clearStage(Game& game) {
     }
     for (int pause = 0; pause < 5; ++pause) busyPause(game, state.delayCount);
     game.services.tones.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
-    state.keyRead.clear();
-    state.keyHeld.clear();
+    state.keyRead = console::keys::kNone;
+    state.keyHeld = console::keys::kNone;
     state.dotsEaten = 0;
     game.phase = Phase::LevelSetup;
 }

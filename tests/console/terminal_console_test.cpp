@@ -92,7 +92,7 @@ TEST_F(PtyConsole, ALoneEscapeSettlesIntoEscapeWithinTheWaits) {
     while (key.empty() && waits < 3) {
         expectReturns([&] { console_->waitForEvent(-1); });
         ++waits;
-        key = console_->pollKey();
+        key = console_->pollKey().text();
     }
     EXPECT_EQ(key, "\x1b") << "after " << waits << " waits";
 }

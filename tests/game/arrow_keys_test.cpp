@@ -15,7 +15,7 @@ namespace {
 using game::Phase;
 using game::runFrame;
 
-const std::string kEscapeKey(1, game::kEscape);
+const std::string kEscapeKey = console::keys::kEscape.text();
 std::string extended(char scanCode) { return std::string{'\0', scanCode}; }
 
 // What one key typed at the first frame does, with the --arrows switch and without it: the key

@@ -17,7 +17,7 @@ using game::Phase;
 using game::runFrame;
 using game::runFrameLoop;
 
-const std::string kEscapeKey(1, game::kEscape);
+const std::string kEscapeKey = console::keys::kEscape.text();
 const std::string kUpArrow("\0H", 2);
 
 class FrameLoopTest : public PlayFixture {};

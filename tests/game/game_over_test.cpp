@@ -149,7 +149,7 @@ TEST_F(GameOverTest, YesZeroesTheGameRewindsTheMazesAndResetsTheSound) {
     game.state.delayCount = 150000;
     game.state.commandLine = "/D150";
     game.state.chasers[3].heading = 2;
-    game.state.keyHeld = "6";
+    game.state.keyHeld = console::keys::kRight;
     game.state.dotsEaten = 9;
     for (int i = 0; i < 3; ++i) test.catalogue.nextText();
     ASSERT_NE(test.catalogue.cursor(), 0u);

@@ -127,8 +127,8 @@ TEST_P(StageClearTest, BlanksTheMazeAndNameKeepsTheHudAndForgetsTheKeys) {
     game.state.score = 42;
     game.state.force = 5;
     game.state.rolledOver = game::kTrue;
-    game.state.keyRead = "6";
-    game.state.keyHeld = "6";
+    game.state.keyRead = console::keys::kRight;
+    game.state.keyHeld = console::keys::kRight;
     game.state.dotsEaten = 77;
     fillAround(5, 21, 12, 28);
     test.console.moveCursor(2, 15);

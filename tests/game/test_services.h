@@ -1,7 +1,10 @@
 #pragma once
 // Test services for running game phases on their own: a scripted console, a tone device
 // that records what it is asked, simulated time and a fixed time of day.
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,11 @@
 #include "sound/tone_device.h"
 #include "support/random_source.h"
 #include "support/time_of_day.h"
+
+namespace tavlik::console {
+// Keys in test failure messages, as their text.
+inline void PrintTo(const Key& key, std::ostream* out) { *out << ::testing::PrintToString(key.text()); }
+}  // namespace tavlik::console
 
 namespace tavlik::testing {
 
