@@ -6,7 +6,7 @@
 namespace tavlik::game {
 
 // Waits `steps` pause steps and does nothing else: no drawing, no poll, no sound. Below 1,
-// no pause at all.
+// no pause at all. It keeps the name the rules give it, though it sleeps rather than spins.
 void busyPause(Game& game, std::int64_t steps);
 
 // One frame of play: pause, poll and latch, the player's step, captures, the dot, the
