@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,14 +31,21 @@ public:
     // Turns a key into the one the game reads (the --arrows switch); nullptr keeps keys as
     // typed.
     using KeyMap = Key (*)(Key key);
+    // Told of every poll: its 1-based number and the key it read as typed (none, mostly).
+    using PollListener = std::function<void(std::uint64_t poll, const Key& typed)>;
 
     // Never waits: no key (keys::kNone) when none is waiting, else the oldest keystroke,
     // through the key map when one is set.
     Key pollKey() {
+        ++polls_;
         Key key = Key::fromText(readKey());
+        if (pollListener_) pollListener_(polls_, key);
         return keyMap_ != nullptr ? keyMap_(std::move(key)) : key;
     }
     void setKeyMap(KeyMap map) { keyMap_ = map; }
+    void setPollListener(PollListener listener) { pollListener_ = std::move(listener); }
+    // How many polls there were.
+    std::uint64_t polls() const { return polls_; }
     // Brings the display up to date with the model, at most once per display refresh: a change
     // left over is shown by a wait when the next refresh comes.
     virtual void present() = 0;
@@ -52,11 +61,14 @@ public:
 
 protected:
     // The oldest keystroke as typed, in the game's text form, removed; "" when none is waiting.
+    // Called once per poll, after polls() has counted it.
     virtual std::string readKey() = 0;
 
 private:
     Screen screen_;
     KeyMap keyMap_ = nullptr;
+    PollListener pollListener_;
+    std::uint64_t polls_ = 0;
 };
 
 }  // namespace tavlik::console

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -16,16 +17,18 @@ namespace tavlik::game {
 // What the game uses outside its state: the platform's parts by name, and the mazes and the
 // random source, which are the same on every platform.
 struct Services {
-    Services(platform::Platform& platform, mazes::MazeCatalogue& mazes, support::RandomSource& randomSource,
+    Services(platform::Platform& front, mazes::MazeCatalogue& mazes, support::RandomSource& randomSource,
              std::string commandLine)
-        : console(platform.console()),
-          tones(platform.tones()),
-          clock(platform),
-          timeOfDay(platform.timeOfDay()),
+        : platform(front),
+          console(front.console()),
+          tones(front.tones()),
+          clock(front),
+          timeOfDay(front.timeOfDay()),
           catalogue(mazes),
           random(randomSource),
           rawCommandLine(std::move(commandLine)) {}
 
+    platform::Platform& platform;
     console::Console& console;
     sound::ToneDevice& tones;
     support::Clock& clock;
@@ -43,6 +46,11 @@ struct Game {
     // The --arrows switch: today's steering keys and a pause. Not part of the game's record,
     // which stays as it always was.
     bool arrowKeys = false;
+    // What the player's records keep of the game being played, beside the game's record.
+    struct Tally {
+        std::int64_t rollovers = 0;
+        std::int32_t mazesCleared = 0;
+    } tally;
 
     explicit Game(Services& gameServices) : services(gameServices) {}
 };

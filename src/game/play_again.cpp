@@ -35,6 +35,7 @@ void askPlayAgain(Game& game) {
 void restartGame(Game& game) {
     game.services.tones.resetSound();
     clearAll(game.state);
+    game.tally = {};
     game.services.catalogue.rewind();
     game.phase = Phase::StartUp;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "game/game.h"
+#include "game/scoring.h"
 #include "support/fatal_error.h"
 
 namespace tavlik::game {
@@ -46,12 +47,26 @@ void reportFatalError(Services& services, const support::FatalError& error) {
     console.printText("", true);
 }
 
+// A game ends in play: by the last capture, or by Escape.
+bool gameEnded(Phase before, Phase after) {
+    return before == Phase::Playing && (after == Phase::GameOver || after == Phase::Exit);
+}
+
+platform::GameSummary summaryOf(const Game& game) {
+    return {game.state.score + game.tally.rollovers * kHighestScore, game.tally.mazesCleared, game.state.delayCount,
+            game.arrowKeys, game.services.console.polls()};
+}
+
 }  // namespace
 
 int runGame(Game& game) {
     Services& services = game.services;
     try {
-        while (game.phase != Phase::Exit) kHandlers[static_cast<std::size_t>(game.phase)].handler(game);
+        while (game.phase != Phase::Exit) {
+            const Phase before = game.phase;
+            kHandlers[static_cast<std::size_t>(game.phase)].handler(game);
+            if (gameEnded(before, game.phase)) services.platform.gameEnded(summaryOf(game));
+        }
     } catch (const support::FatalError& error) {
         services.tones.stopSound();
         reportFatalError(services, error);

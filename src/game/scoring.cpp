@@ -11,6 +11,7 @@ void announceRollover(Game& game) {
     GameState& state = game.state;
     state.score = static_cast<std::int16_t>(state.score - kHighestScore);
     state.rolledOver = kTrue;
+    ++game.tally.rollovers;
     game.services.console.moveCursor(kBannerAt.row, kBannerAt.column);
     game.services.console.setColour(state.playerColour + console::colour::kBlink, 0);
     game.services.tones.playMusic("l32 t255 mb ml o4 cdefgab>cdefgab>cdefgab");

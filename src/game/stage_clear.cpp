@@ -18,6 +18,7 @@ void clearStage(Game& game) {
     state.keyRead = console::keys::kNone;
     state.keyHeld = console::keys::kNone;
     state.dotsEaten = 0;
+    ++game.tally.mazesCleared;
     game.phase = Phase::LevelSetup;
 }
 

@@ -1,10 +1,21 @@
 #pragma once
+#include <cstdint>
+
 #include "console/console.h"
 #include "sound/tone_device.h"
 #include "support/clock.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::platform {
+
+// What a front end learns of each game that ends, by the last capture or by Escape in play.
+struct GameSummary {
+    std::int64_t points = 0;  // the Score with every rollover counted
+    std::int32_t mazesCleared = 0;
+    std::int32_t delayCount = 0;  // the frame pause in steps, as /D set it
+    bool arrowKeys = false;       // played with --arrows
+    std::uint64_t polls = 0;      // the keyboard polls of the run so far
+};
 
 // What a front end implements: everything the game uses of the world outside its rules. The
 // terminal (TerminalPlatform), the simulation (sim::SimulatedPlatform) and the browser page
@@ -27,6 +38,8 @@ namespace tavlik::platform {
 //   as above until the player makes room. The notes keep their timing whether or not a sound
 //   device is there.
 // - timeOfDay(): read at every start-up to seed the game's random source.
+// - gameEnded(): told of each game that ends, at its end and before anything else happens;
+//   a front end that keeps the player's records keeps it then. It never waits for long.
 class Platform : public support::Clock {
 public:
     virtual console::Console& console() = 0;
@@ -34,6 +47,7 @@ public:
     virtual support::TimeOfDay& timeOfDay() = 0;
     // Brings what the player sees up to date with the screen model; called by the waits.
     virtual void present() = 0;
+    virtual void gameEnded(const GameSummary& summary) { static_cast<void>(summary); }
 };
 
 }  // namespace tavlik::platform

@@ -3,12 +3,11 @@
 namespace tavlik::sim {
 
 std::string ScriptedConsole::readKey() {
-    ++polls_;
-    for (auto due = scheduled_.begin(); due != scheduled_.end() && due->first <= polls_;) {
+    for (auto due = scheduled_.begin(); due != scheduled_.end() && due->first <= polls();) {
         waiting_.push_back(std::move(due->second));
         due = scheduled_.erase(due);
     }
-    if (observer_) observer_(polls_);
+    if (observer_) observer_(polls());
     if (waiting_.empty()) return {};
     std::string key = std::move(waiting_.front());
     waiting_.pop_front();

@@ -28,7 +28,6 @@ public:
     void waitForInput(TimePoint) override {}
     void restoreConsole() override {}
 
-    std::uint64_t polls() const { return polls_; }
     std::size_t keysWaiting() const { return waiting_.size(); }
 
 protected:
@@ -38,7 +37,6 @@ private:
     std::multimap<std::uint64_t, std::string> scheduled_;
     std::deque<std::string> waiting_;
     PollObserver observer_;
-    std::uint64_t polls_ = 0;
 };
 
 }  // namespace tavlik::sim
