@@ -2,8 +2,8 @@
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 
 # strip leaves the compiler's version notes, which the binary does not need.
-execute_process(COMMAND "${CPACK_TAVLIK_OBJCOPY}" --remove-section=.comment "${staged}/${CPACK_TAVLIK_GAME}"
-                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CPACK_TAVLIK_OBJCOPY}" --remove-section=.comment
+                        "${staged}/${CPACK_TAVLIK_GAME}" COMMAND_ERROR_IS_FATAL ANY)
 
 # Manual pages gzipped, with neither name nor time stamp inside (gzip -n), so the same build
 # packs the same bytes.
@@ -16,8 +16,8 @@ endforeach()
 # The package's own changelog, gzipped the same way, and lintian's overrides belong to the
 # package alone, so they are added here rather than installed by `cmake --install`.
 set(changelog "${staged}/${CPACK_TAVLIK_DOCDIR}/changelog.Debian.gz")
-execute_process(COMMAND gzip -9nc "${CPACK_TAVLIK_DIST}/changelog.Debian" OUTPUT_FILE "${changelog}"
-                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND gzip -9nc "${CPACK_TAVLIK_DIST}/changelog.Debian"
+                OUTPUT_FILE "${changelog}" COMMAND_ERROR_IS_FATAL ANY)
 set(overrides "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
 file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
 file(COPY_FILE "${CPACK_TAVLIK_DIST}/lintian-overrides" "${overrides}")
