@@ -32,7 +32,8 @@ if [[ -n ${DEBEMAIL:-} ]]; then
     fi
     [[ -n $name ]] && maintainer="$name <$address>"
 fi
-[[ $(field Maintainer) == "$maintainer" ]] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
+[[ $(field Maintainer) == "$maintainer" ]] ||
+    fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 # dpkg-shlibdeps found the libraries the binary links.
 depends=", $(field Depends),"
 for library in libc6 libstdc++6 libsdl2-2.0-0; do
@@ -61,7 +62,8 @@ fi
 # The manual page and the changelog are packed gzipped, as Debian wants, and unchanged; the
 # changelog's newest entry is this version.
 for packed in man/man6/tavlik.6 doc/tavlik/changelog.Debian; do
-    gzip -dc "$scratch/root/usr/share/$packed.gz" 2>/dev/null | cmp -s - "$source_dir/dist/${packed##*/}" ||
+    gzip -dc "$scratch/root/usr/share/$packed.gz" 2>/dev/null |
+        cmp -s - "$source_dir/dist/${packed##*/}" ||
         fail "usr/share/$packed.gz is not dist/${packed##*/} gzipped"
 done
 changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/tavlik/changelog.Debian.gz" |

@@ -35,7 +35,8 @@ check silent "dpkg-parsechangelog changelog.Debian" \
 
 version=$(sed -n 's/^project(tavlik VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 changelog_version=$(dpkg-parsechangelog -l "$dist/changelog.Debian" -S Version 2>/dev/null || true)
-release_version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$dist/org.tavlik.Tavlik.metainfo.xml" | head -n 1)
+release_version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' \
+    "$dist/org.tavlik.Tavlik.metainfo.xml" | head -n 1)
 # names_version WHAT VERSION: WHAT's newest entry is the project's version.
 names_version() {
     if [[ $2 == "$version" ]]; then
