@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: its control fields, exactly the files a player needs (no tools, tests or
-# benchmarks), and a binary that starts from the unpacked tree and shows its help screen in a
-# pseudo-terminal. Usage: check_deb.sh PACKAGE.deb
+# benchmarks) with the licence and the changelog, no error or warning from lintian, and a binary
+# that starts from the unpacked tree and shows its help screen in a pseudo-terminal.
+# Usage: check_deb.sh PACKAGE.deb, with DEBFULLNAME and DEBEMAIL as they were when the build was
+# configured.
 set -euo pipefail
 deb=$(realpath "$1")
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -20,7 +22,18 @@ version=$(sed -n 's/^project(tavlik VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMa
 [[ $(field Package) == tavlik ]] || fail "Package is '$(field Package)'"
 [[ $(field Version) == "$version-1" ]] || fail "Version is '$(field Version)', the project's is $version"
 [[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
-[[ $(field Maintainer) == "The Tavlik developers" ]] || fail "Maintainer is '$(field Maintainer)'"
+# The maintainer comes from DEBEMAIL ("address" or "Name <address>") and DEBFULLNAME (the name
+# before DEBEMAIL's), else it is the developers' own.
+maintainer="The Tavlik developers <tavlik@tavlik.invalid>"
+if [[ -n ${DEBEMAIL:-} ]]; then
+    name=${DEBFULLNAME:-} address=$DEBEMAIL
+    if [[ $address =~ ^(.*[^ ])\ *\<([^<>]*)\>$ ]]; then
+        name=${name:-${BASH_REMATCH[1]}} address=${BASH_REMATCH[2]}
+    fi
+    [[ -n $name ]] && maintainer="$name <$address>"
+fi
+[[ $(field Maintainer) == "$maintainer" ]] ||
+    fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 # dpkg-shlibdeps found the libraries the binary links.
 depends=", $(field Depends),"
 for library in libc6 libstdc++6 libsdl2-2.0-0; do
@@ -34,7 +47,10 @@ dpkg-deb -x "$deb" "$scratch/root"
 expected="usr/games/tavlik
 usr/share/applications/org.tavlik.Tavlik.desktop
 usr/share/doc/tavlik/README.md
+usr/share/doc/tavlik/changelog.Debian.gz
+usr/share/doc/tavlik/copyright
 usr/share/icons/hicolor/scalable/apps/org.tavlik.Tavlik.svg
+usr/share/lintian/overrides/tavlik
 usr/share/man/man6/tavlik.6.gz
 usr/share/metainfo/org.tavlik.Tavlik.metainfo.xml"
 actual=$(cd "$scratch/root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort)
@@ -43,9 +59,27 @@ if [[ "$actual" != "$expected" ]]; then
     diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
 fi
 [[ -x "$scratch/root/usr/games/tavlik" ]] || fail "usr/games/tavlik is not executable"
-# The manual page is packed gzipped, as Debian wants, and unchanged.
-gzip -dc "$scratch/root/usr/share/man/man6/tavlik.6.gz" 2>/dev/null | cmp -s - "$source_dir/dist/tavlik.6" ||
-    fail "usr/share/man/man6/tavlik.6.gz is not dist/tavlik.6 gzipped"
+# The manual page and the changelog are packed gzipped, as Debian wants, and unchanged; the
+# changelog's newest entry is this version.
+for packed in man/man6/tavlik.6 doc/tavlik/changelog.Debian; do
+    gzip -dc "$scratch/root/usr/share/$packed.gz" 2>/dev/null |
+        cmp -s - "$source_dir/dist/${packed##*/}" ||
+        fail "usr/share/$packed.gz is not dist/${packed##*/} gzipped"
+done
+changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/tavlik/changelog.Debian.gz" |
+    dpkg-parsechangelog -l - -S Version)
+[[ $changelog_version == "$(field Version)" ]] ||
+    fail "the changelog's newest entry is $changelog_version, the package is $(field Version)"
+
+# lintian finds nothing to fix (its informational notes are shown, not counted).
+if ! command -v lintian >/dev/null; then
+    fail "lintian is missing (bash scripts/install-deps --ci)"
+elif ! report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1); then
+    fail "lintian:"
+    printf '%s\n' "$report"
+else
+    grep '^[A-Z]: ' <<<"$report" || true
+fi
 
 # The unpacked game shows its help screen in a pseudo-terminal, then ends with status 0 after a
 # key. script(1) gives it the terminal; a FIFO holds its input open until the help is seen.
@@ -84,5 +118,5 @@ if [[ -x "$scratch/root/usr/games/tavlik" ]]; then
     [[ $status -eq 0 ]] || fail "the help screen ended with status $status"
 fi
 
-((failed == 0)) && echo "ok   $(basename "$deb"): control fields, file list, help screen"
+((failed == 0)) && echo "ok   $(basename "$deb"): control fields, file list, lintian, help screen"
 exit "$failed"
