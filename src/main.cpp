@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/terminal_clock.h"
@@ -10,12 +11,14 @@
 #include "game/command_line.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "records/system/scores_command.h"
 #include "sound/sdl/system_sound.h"
 #include "support/random_source.h"
 #include "support/system/system_time_of_day.h"
 
 int main(int argc, char** argv) {
     using namespace tavlik;
+    if (argc == 2 && std::string_view(argv[1]) == "--scores") return records::showScores();  // needs no terminal
     if (auto problem = console::terminalProblem()) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;

@@ -51,8 +51,8 @@ std::optional<DateTime> readDateTime(std::string_view text) {
     const auto hour = separator(text, at, 'T') ? digits(text, at, 2) : std::nullopt;
     const auto minute = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
     const auto second = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    if (!year || !month || !day || !hour || !minute || !second || at != text.size() || *month < 1 || *month > 12 || *day < 1 || *day > daysIn(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 60) {
+    if (!year || !month || !day || !hour || !minute || !second || at != text.size() || *month < 1 || *month > 12 ||
+        *day < 1 || *day > daysIn(*year, *month) || *hour > 23 || *minute > 59 || *second > 60) {
         return std::nullopt;
     }
     return DateTime{*year, *month, *day, *hour, *minute, *second};

@@ -31,11 +31,11 @@ std::optional<DateTime> readDateTime(std::string_view text);
 // The record of one game that ended (by the last capture, or by Escape in play).
 struct GameRecord {
     std::int64_t points = 0;
-    std::int64_t mazes = 0;        // mazes cleared
-    std::int32_t delayCount = 0;   // as the game read it from /D (or its default)
+    std::int64_t mazes = 0;       // mazes cleared
+    std::int32_t delayCount = 0;  // as the game read it from /D (or its default)
     DateTime ended;
-    bool arrows = false;           // --arrows was on
-    std::string recording;         // its recording's file name, empty when none is kept
+    bool arrows = false;    // --arrows was on
+    std::string recording;  // its recording's file name, empty when none is kept
 
     bool operator==(const GameRecord&) const = default;
 };

@@ -16,7 +16,8 @@ std::vector<std::size_t> bestFirst(const HallOfFame& table) {
 std::size_t placeOf(const HallOfFame& table, std::size_t index) {
     const auto& games = table.games;
     const auto ahead = [&](std::size_t other) {
-        return games[other].points > games[index].points || (games[other].points == games[index].points && other < index);
+        return games[other].points > games[index].points ||
+               (games[other].points == games[index].points && other < index);
     };
     std::size_t place = 1;
     for (std::size_t other = 0; other < games.size(); ++other) place += ahead(other) ? 1 : 0;

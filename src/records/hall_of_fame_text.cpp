@@ -57,8 +57,8 @@ std::optional<GameRecord> readGameLine(std::string_view line) {
         (*recording != "-" && !isRecordingName(*recording)) || !line.empty()) {
         return std::nullopt;
     }
-    return GameRecord{*points, *mazes, *delay, *ended, *arrows == "yes",
-                      *recording == "-" ? std::string() : std::string(*recording)};
+    return GameRecord{*points, *mazes,           *delay,
+                      *ended,  *arrows == "yes", *recording == "-" ? std::string() : std::string(*recording)};
 }
 
 bool isTableByte(char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); }

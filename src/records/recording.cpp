@@ -63,7 +63,8 @@ std::string timeText(float seconds) {
     const long nearest = std::lround(std::fmin(std::fmax(scaled, 0.0), kCentisPerDay - 1.0));
     for (long offset : {0L, -1L, 1L, -2L, 2L, -3L, 3L}) {
         const long centis = nearest + offset;
-        if (centis >= 0 && centis < kCentisPerDay && support::timeOfDayFrom(0, 0, 0, static_cast<int>(centis)) == seconds) {
+        if (centis >= 0 && centis < kCentisPerDay &&
+            support::timeOfDayFrom(0, 0, 0, static_cast<int>(centis)) == seconds) {
             return centisText(centis);
         }
     }

@@ -19,8 +19,8 @@ GameRecord game(std::int64_t points, int second = 0, std::string recording = {})
 HallOfFame tableOf(const std::vector<std::int64_t>& points) {
     HallOfFame table;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        table.games.push_back(game(points[i], static_cast<int>(i), recordingName(DateTime{2025, 1, 31, 14, 5, 0},
-                                                                                  static_cast<int>(i + 1))));
+        table.games.push_back(game(points[i], static_cast<int>(i),
+                                   recordingName(DateTime{2025, 1, 31, 14, 5, 0}, static_cast<int>(i + 1))));
     }
     return table;
 }
@@ -102,8 +102,10 @@ TEST(TableText, TellsEveryKindOfDamage) {
          "line 2 is not a game"},
         {"a recording twice",
          header +
-             "game points=3 mazes=0 delay=1 ended=2025-01-31T14:05:01 arrows=no recording=game-20250131-140501.script\n" +
-             "game points=6 mazes=0 delay=1 ended=2025-01-31T14:05:02 arrows=no recording=game-20250131-140501.script\n" +
+             "game points=3 mazes=0 delay=1 ended=2025-01-31T14:05:01 arrows=no "
+             "recording=game-20250131-140501.script\n" +
+             "game points=6 mazes=0 delay=1 ended=2025-01-31T14:05:02 arrows=no "
+             "recording=game-20250131-140501.script\n" +
              "end games=2\n",
          "line 3 names a recording twice"},
         {"a long line", header + std::string(300, 'g') + "\nend games=0\n", "line 2 is too long"},
@@ -134,8 +136,8 @@ TEST(RecordingNames, OnlyTheFormTheTableWrites) {
     EXPECT_TRUE(isRecordingName(recordingName(when, 1)));
     EXPECT_TRUE(isRecordingName(recordingName(when, 1000)));
     for (const char* bad : {"game-20250131-140509.script/..", "../game-20250131-140509.script", "hall-of-fame",
-                            "game-2025013-140509.script", "game-20250131-140509-.script", "game-20250131-140509x.script",
-                            "game-.script", "/etc/passwd"}) {
+                            "game-2025013-140509.script", "game-20250131-140509-.script",
+                            "game-20250131-140509x.script", "game-.script", "/etc/passwd"}) {
         EXPECT_FALSE(isRecordingName(bad)) << bad;
     }
 }

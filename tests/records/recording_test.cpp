@@ -32,8 +32,17 @@ TEST(Recording, TheRunnerReadsBackTheLineTimesAndKeysAtTheirPolls) {
     const float first = support::timeOfDayFrom(14, 5, 9, 37);
     const float second = support::timeOfDayFrom(23, 59, 59, 99);
     writer.startUp(first);
-    const std::vector<std::string> keys{"", "6", "", "", std::string(1, '\x1b'), std::string("\0H", 2), " ", "#",
-                                        std::string(1, '\r'), std::string(1, '\xb2'), "y"};
+    const std::vector<std::string> keys{"",
+                                        "6",
+                                        "",
+                                        "",
+                                        std::string(1, '\x1b'),
+                                        std::string("\0H", 2),
+                                        " ",
+                                        "#",
+                                        std::string(1, '\r'),
+                                        std::string(1, '\xb2'),
+                                        "y"};
     std::multimap<std::uint64_t, std::string> expected;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i == 7) writer.startUp(second);
@@ -73,10 +82,14 @@ TEST(Recording, EveryHundredthOfTheDayReadsBackAsTheSameTimeOfDay) {
 }
 
 TEST(Recording, KeysAreNamedAsTheRunnerNamesThem) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"6", "6"},         {" ", "SPACE"},     {"\x1b", "ESC"},   {"\r", "0x0d"},
-        {"\x7f", "0x7f"},   {"\xfe", "0xfe"},   {std::string("\0", 1), "0x00"},
-        {std::string("\0;", 2), "0x00 0x3b"}};
+    const std::vector<std::pair<std::string, std::string>> cases{{"6", "6"},
+                                                                 {" ", "SPACE"},
+                                                                 {"\x1b", "ESC"},
+                                                                 {"\r", "0x0d"},
+                                                                 {"\x7f", "0x7f"},
+                                                                 {"\xfe", "0xfe"},
+                                                                 {std::string("\0", 1), "0x00"},
+                                                                 {std::string("\0;", 2), "0x00 0x3b"}};
     for (const auto& [key, words] : cases) EXPECT_EQ(keyWords(key), words);
     EXPECT_FALSE(keyWords("ab"));
     EXPECT_FALSE(keyWords(""));
@@ -123,7 +136,7 @@ RecordedGame playAndRecord() {
         if (game.phase == game::Phase::GameOver) {
             recorded.script = writer.script(game.state.score, 0);
             const auto& s = game.state;
-            recorded.fields = {{"score", std::to_string(s.score)},       {"force", std::to_string(s.force)},
+            recorded.fields = {{"score", std::to_string(s.score)},         {"force", std::to_string(s.force)},
                                {"dotsEaten", std::to_string(s.dotsEaten)}, {"playerRow", std::to_string(s.playerRow)},
                                {"playerCol", std::to_string(s.playerCol)}, {"state phase", "GameOver"}};
             throw GameEnded{};

@@ -36,10 +36,10 @@ TEST_F(RecordsCrash, AWriteStoppedAtAnyStepLeavesTheOldTableOrTheNewOne) {
         const char* name;
         std::size_t gamesLeft;  // 2: the old table, 3: the new one
     };
-    for (const Case c : {Case{WriteStep::RecordingWritten, "after the recording", 2},
-                         Case{WriteStep::TableWritten, "after the write", 2}, Case{WriteStep::TableSynced, "after the sync", 2},
-                         Case{WriteStep::BeforeRename, "before the rename", 2},
-                         Case{WriteStep::Renamed, "after the rename", 3}}) {
+    for (const Case c :
+         {Case{WriteStep::RecordingWritten, "after the recording", 2},
+          Case{WriteStep::TableWritten, "after the write", 2}, Case{WriteStep::TableSynced, "after the sync", 2},
+          Case{WriteStep::BeforeRename, "before the rename", 2}, Case{WriteStep::Renamed, "after the rename", 3}}) {
         std::filesystem::remove_all(folder_);
         ASSERT_TRUE(keep(30).kept && keep(60).kept);
         const std::string old = fileText(table());

@@ -78,11 +78,16 @@ TEST_F(RecordsStore, ADamagedTableIsKeptAsideAndANewOneStarted) {
         std::string text;
         const char* why;
     };
-    const std::string twoGames = "tavlik-hall-of-fame 1\n"
-                                 "game points=3 mazes=0 delay=1 ended=2025-01-31T14:05:01 arrows=no recording=-\n";
+    const std::string twoGames =
+        "tavlik-hall-of-fame 1\n"
+        "game points=3 mazes=0 delay=1 ended=2025-01-31T14:05:01 arrows=no recording=-\n";
     const std::vector<Case> cases{
         {"empty", "", "it is empty"},
-        {"binary", std::string("\x7f" "ELF\0\0\x01\x02", 8), "it is not text"},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\0\0\x01\x02",
+                     8),
+         "it is not text"},
         {"truncated", twoGames, "it is cut off"},
         {"huge", std::string(kMaxTableBytes + 100, '\n'), "it is too large"},
     };
