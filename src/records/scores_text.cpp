@@ -15,10 +15,10 @@ std::string pointsAndMazes(const GameRecord& game) {
     return "Tavlik: " + counted(game.points, "point", "points") + ", " + counted(game.mazes, "maze", "mazes");
 }
 
-std::string padLeft(std::string text, std::size_t width) {
+std::string padLeft(const std::string& text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
-std::string padRight(std::string text, std::size_t width) {
+std::string padRight(const std::string& text, std::size_t width) {
     return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
 }
 

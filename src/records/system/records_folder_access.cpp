@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "records/records_folder.h"
@@ -41,7 +42,7 @@ bool makeFolders(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string systemError(const std::string& what) { return what + ": " + std::generic_category().message(errno); }
 
 OpenedFolder openRecordsFolder(const std::filesystem::path& folder, bool create) {
     OpenedFolder opened;

@@ -21,7 +21,7 @@ OpenedFolder openRecordsFolder(const std::filesystem::path& folder, bool create)
 // The folder from the environment: XDG_STATE_HOME, then HOME, then the password entry.
 std::optional<std::filesystem::path> recordsFolder();
 
-// "the reason: strerror(errno)"
+// "what: " and the system's words for errno.
 std::string systemError(const std::string& what);
 
 }  // namespace tavlik::records

@@ -87,7 +87,7 @@ TableOnDisk readTableFile(int folder) {
 
 std::string setTableAside(int folder, const DateTime& now) {
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-        const std::string name = setAsideName(now, attempt);
+        std::string name = setAsideName(now, attempt);
         if (::renameat2(folder, kTableFile, folder, name.c_str(), RENAME_NOREPLACE) == 0) {
             ::fsync(folder);
             return name;
@@ -99,7 +99,7 @@ std::string setTableAside(int folder, const DateTime& now) {
 
 std::string writeRecording(int folder, const DateTime& ended, std::string_view text) {
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-        const std::string name = recordingName(ended, attempt);
+        std::string name = recordingName(ended, attempt);
         if (writeNewFile(folder, name.c_str(), text)) return name;
         if (errno != EEXIST) return {};
     }
