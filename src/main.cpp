@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/terminal_console.h"
@@ -10,10 +11,12 @@
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
 #include "platform/terminal/terminal_platform.h"
+#include "records/system/scores_command.h"
 #include "support/random_source.h"
 
 int main(int argc, char** argv) {
     using namespace tavlik;
+    if (argc == 2 && std::string_view(argv[1]) == "--scores") return records::showScores();  // needs no terminal
     if (auto problem = console::terminalProblem()) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "records/hall_of_fame.h"
+
+namespace tavlik::records {
+
+// The table as a file: plain lines of printable ASCII, each ended by a line feed.
+//
+//   tavlik-hall-of-fame 1
+//   game points=1234 mazes=3 delay=100000 ended=2025-01-31T14:05:09 arrows=no recording=game-20250131-140509.script
+//   end games=1
+//
+// One "game" line per game, in the order they ended; "recording=-" when none is kept. The
+// last line counts the games, so a cut-off file is told from a short one.
+inline constexpr std::string_view kTableHeader = "tavlik-hall-of-fame 1";
+// Far more than a lifetime of games (about 80,000): a larger file is not one of ours.
+inline constexpr std::size_t kMaxTableBytes = std::size_t{8} << 20;
+
+std::string tableText(const HallOfFame& table);
+
+// The table, or why the text is not one.
+struct TableReading {
+    HallOfFame table;
+    std::string fault;  // empty when the text is a table
+};
+TableReading readTableText(std::string_view text);
+
+}  // namespace tavlik::records

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/time_of_day.h"
+
+namespace tavlik::records {
+
+// Where a recorded game ended: what a replay must reach.
+struct RecordedEnd {
+    std::int64_t points = 0;
+    std::int64_t mazes = 0;
+    std::uint64_t polls = 0;  // keyboard polls from the program's start to the game's end
+
+    bool operator==(const RecordedEnd&) const = default;
+};
+
+// A game's recording is a headless runner script: the command line, the time of day of each
+// start-up and the key read at each poll, from the program's start to the end of that game
+// (a later game of a run needs the earlier ones to come out the same). The rules depend on
+// nothing else, so the runner plays it back exactly.
+class RecordingWriter {
+public:
+    explicit RecordingWriter(std::string_view rawCommandLine);
+
+    // The time of day a start-up used.
+    void startUp(float secondsSinceMidnight);
+    // Every keyboard poll, with the key it read (empty when none was waiting).
+    void polled(std::string_view key);
+    std::uint64_t polls() const { return polls_; }
+
+    // The script up to now, closed by the game's end.
+    std::string script(std::int64_t points, std::int64_t mazes) const;
+
+private:
+    std::string lines_;
+    std::uint64_t polls_ = 0;
+};
+
+// A time of day that reports each reading to a recording.
+class RecordingTimeOfDay final : public support::TimeOfDay {
+public:
+    RecordingTimeOfDay(support::TimeOfDay& inner, RecordingWriter& recording) : inner_(inner), recording_(recording) {}
+    float secondsSinceMidnight() override;
+
+private:
+    support::TimeOfDay& inner_;
+    RecordingWriter& recording_;
+};
+
+// "HH:MM:SS.hh" that the runner reads back as exactly `seconds` (a time of day is a float,
+// too coarse to hold every hundredth, so the nearest hundredth is not always the right one).
+std::string timeText(float seconds);
+
+// A key as the runner's `key` line names it: "6", "ESC", "SPACE", "0x0d", "0x00 0x48";
+// nullopt for a text no key gives.
+std::optional<std::string> keyWords(std::string_view key);
+
+// The comment line that closes a recording, and reading it back from a script.
+std::string recordedEndLine(const RecordedEnd& end);
+std::optional<RecordedEnd> readRecordedEnd(std::string_view script);
+// Empty when a replay reached its recorded end; otherwise the line that says it did not.
+std::string endCheck(const RecordedEnd& recorded, const RecordedEnd& reached);
+
+}  // namespace tavlik::records

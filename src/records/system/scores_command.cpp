@@ -1,0 +1,27 @@
+#include "records/system/scores_command.h"
+
+#include <cstdio>
+
+#include "records/scores_text.h"
+#include "records/system/records_folder_access.h"
+#include "records/system/records_store.h"
+
+namespace tavlik::records {
+
+int showScores() {
+    const auto folder = recordsFolder();
+    if (!folder) {
+        std::fputs("tavlik: no home folder to keep the records in (HOME is not set)\n", stderr);
+        return 1;
+    }
+    const auto found = readHallOfFame(*folder);
+    if (found.state == TableOnDisk::State::Damaged || found.state == TableOnDisk::State::Unreadable) {
+        std::fprintf(stderr, "tavlik: the hall of fame in %s cannot be read (%s); the next game keeps it aside\n",
+                     folder->c_str(), found.why.c_str());
+        return 1;
+    }
+    std::fputs(scoresText(found.table).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace tavlik::records

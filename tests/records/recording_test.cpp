@@ -1,0 +1,186 @@
+#include "records/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autopilot.h"
+#include "headless_game.h"
+#include "runner_script.h"
+#include "sim/fixed_time_of_day.h"
+#include "support/time_of_day.h"
+#include "tools/headless_process.h"
+
+namespace tavlik::records {
+namespace {
+
+tools::Script readBack(const std::string& script) {
+    std::istringstream in(script);
+    return tools::readScript(in, std::filesystem::current_path());
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(Recording, TheRunnerReadsBackTheLineTimesAndKeysAtTheirPolls) {
+    RecordingWriter writer("  /d50 x\t");
+    const float first = support::timeOfDayFrom(14, 5, 9, 37);
+    const float second = support::timeOfDayFrom(23, 59, 59, 99);
+    writer.startUp(first);
+    const std::vector<std::string> keys{"",
+                                        "6",
+                                        "",
+                                        "",
+                                        std::string(1, '\x1b'),
+                                        std::string("\0H", 2),
+                                        " ",
+                                        "#",
+                                        std::string(1, '\r'),
+                                        std::string(1, '\xb2'),
+                                        "y"};
+    std::multimap<std::uint64_t, std::string> expected;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i == 7) writer.startUp(second);
+        writer.polled(keys[i]);
+        if (!keys[i].empty()) expected.emplace(i + 1, keys[i]);
+    }
+    EXPECT_EQ(writer.polls(), keys.size());
+    const std::string script = writer.script(1234, 3);
+    const auto read = readBack(script);
+    EXPECT_EQ(read.args, "  /d50 x\t");
+    ASSERT_EQ(read.times.size(), 2u);
+    EXPECT_TRUE(sameBits(read.times[0], first) && sameBits(read.times[1], second));
+    EXPECT_EQ(read.keys, expected);
+    EXPECT_EQ(read.end, keys.size() + 1) << "the runner stops just after the game's last poll";
+    EXPECT_EQ(readRecordedEnd(script), (RecordedEnd{1234, 3, keys.size()}));
+}
+
+TEST(Recording, ALineFeedInTheCommandLineCannotStartAScriptLine) {
+    RecordingWriter writer("/D5\nkey 1 ESC");
+    const std::string script = writer.script(0, 0);
+    const auto read = readBack(script);
+    EXPECT_EQ(read.args, "/D5 key 1 ESC");
+    EXPECT_TRUE(read.keys.empty());
+    EXPECT_NE(script.find("# the command line's line feeds are written as blanks\n"), std::string::npos);
+}
+
+TEST(Recording, EveryHundredthOfTheDayReadsBackAsTheSameTimeOfDay) {
+    // From 65536 s (18:12:16) on, a float is coarser than a hundredth: every one of those must
+    // read back to the same value; before, a sample of the hundredths.
+    constexpr int kCoarse = 65536 * 100;
+    for (int centis = 0; centis < 24 * 60 * 60 * 100; centis += centis < kCoarse ? 97 : 1) {
+        const float seconds = support::timeOfDayFrom(0, 0, 0, centis);
+        const float back = tools::parseTime(timeText(seconds), 1);
+        if (!sameBits(back, seconds)) FAIL() << "hundredth " << centis << " gave " << timeText(seconds);
+    }
+    EXPECT_EQ(timeText(support::timeOfDayFrom(8, 30, 15, 25)), "08:30:15.25");
+}
+
+TEST(Recording, KeysAreNamedAsTheRunnerNamesThem) {
+    const std::vector<std::pair<std::string, std::string>> cases{{"6", "6"},
+                                                                 {" ", "SPACE"},
+                                                                 {"\x1b", "ESC"},
+                                                                 {"\r", "0x0d"},
+                                                                 {"\x7f", "0x7f"},
+                                                                 {"\xfe", "0xfe"},
+                                                                 {std::string("\0", 1), "0x00"},
+                                                                 {std::string("\0;", 2), "0x00 0x3b"}};
+    for (const auto& [key, words] : cases) EXPECT_EQ(keyWords(key), words);
+    EXPECT_FALSE(keyWords("ab"));
+    EXPECT_FALSE(keyWords(""));
+}
+
+TEST(Recording, AReplayThatMissesItsEndSaysSo) {
+    const RecordedEnd recorded{1234, 3, 500};
+    EXPECT_EQ(endCheck(recorded, recorded), "");
+    EXPECT_EQ(endCheck(recorded, {1200, 3, 500}),
+              "this recording does not reach its recorded end: it was points=1234 mazes=3 polls=500, the replay gave "
+              "points=1200 mazes=3 polls=500");
+    EXPECT_FALSE(readRecordedEnd("key 1 6\n"));
+    EXPECT_FALSE(readRecordedEnd("x\n# recorded end: points=1 mazes=2\n"));
+    EXPECT_FALSE(readRecordedEnd("x\n# recorded end: points=1 mazes=2 polls=3 more\n"));
+}
+
+TEST(Recording, TheTimeOfDayIsRecordedAtEachStartUp) {
+    sim::FixedTimeOfDay fixed(support::timeOfDayFrom(9, 0, 0, 50));
+    RecordingWriter writer("");
+    RecordingTimeOfDay recorded(fixed, writer);
+    EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
+    EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
+    EXPECT_EQ(readBack(writer.script(0, 0)).times.size(), 2u);
+}
+
+struct GameEnded {};
+
+// A game played until its first capture ends it, recorded as it goes.
+struct RecordedGame {
+    std::string script;
+    std::map<std::string, std::string> fields;  // as the runner prints them at the end
+};
+
+RecordedGame playAndRecord() {
+    sim::FixedTimeOfDay clock(support::timeOfDayFrom(10, 11, 12, 13));
+    const std::string args = "/d5 x";
+    RecordingWriter writer(args);
+    RecordingTimeOfDay timeOfDay(clock, writer);
+    tools::HeadlessGame headless(timeOfDay, mazes::MazeCatalogue(), args);
+    tools::Autopilot autopilot;
+    RecordedGame recorded;
+    headless.console.setPollObserver([&](std::uint64_t poll) {
+        auto& game = headless.game;
+        if (game.phase == game::Phase::GameOver) {
+            recorded.script = writer.script(game.state.score, 0);
+            const auto& s = game.state;
+            recorded.fields = {{"score", std::to_string(s.score)},         {"force", std::to_string(s.force)},
+                               {"dotsEaten", std::to_string(s.dotsEaten)}, {"playerRow", std::to_string(s.playerRow)},
+                               {"playerCol", std::to_string(s.playerCol)}, {"state phase", "GameOver"}};
+            throw GameEnded{};
+        }
+        std::string key;
+        // Play for a while, then stand still until the chasers end the game.
+        if (game.phase == game::Phase::Playing && poll < 600) {
+            if (const auto step = autopilot.key(game.state, poll)) key = std::string(1, *step);
+        }
+        if (!key.empty()) headless.console.type(key);
+        writer.polled(key);
+    });
+    try {
+        game::runGame(headless.game);
+    } catch (const GameEnded&) {
+    }
+    return recorded;
+}
+
+TEST(Recording, TheHeadlessRunnerPlaysARecordedGameBackToItsEnd) {
+    const RecordedGame recorded = playAndRecord();
+    ASSERT_FALSE(recorded.script.empty()) << "the game never ended";
+    const auto end = readRecordedEnd(recorded.script);
+    ASSERT_TRUE(end);
+    ASSERT_GT(end->polls, 600u);
+
+    const auto path = std::filesystem::temp_directory_path() / ("tavlik_recording_" + std::to_string(getpid()));
+    std::ofstream(path) << recorded.script;
+    const auto run = testing::runHeadless(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string stop = "@ stopped at poll " + std::to_string(end->polls + 1);
+    const std::size_t at = run.out.find(stop);
+    ASSERT_NE(at, std::string::npos) << run.out.substr(0, 2000);
+    std::istringstream lines(run.out.substr(at));
+    std::map<std::string, std::string> replayed;
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = line.substr(0, equals);
+        if (recorded.fields.count(name) && !replayed.count(name)) replayed[name] = line.substr(equals + 1);
+    }
+    EXPECT_EQ(replayed, recorded.fields);
+}
+
+}  // namespace
+}  // namespace tavlik::records
