@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "headless_game.h"
+#include "sim/simulated_game.h"
 #include "runner_script.h"
 #include "sim/fixed_time_of_day.h"
 #include "support/time_of_day.h"
@@ -128,7 +128,7 @@ RecordedGame playAndRecord() {
     const std::string args = "/d5 x";
     RecordingWriter writer(args);
     RecordingTimeOfDay timeOfDay(clock, writer);
-    tools::HeadlessGame headless(timeOfDay, mazes::MazeCatalogue(), args);
+    sim::SimulatedGame headless(timeOfDay, mazes::MazeCatalogue(), args);
     tools::Autopilot autopilot;
     RecordedGame recorded;
     headless.console.setPollObserver([&](std::uint64_t poll) {
