@@ -22,13 +22,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        platform::TerminalPlatform terminal;
+        const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        platform::TerminalPlatform terminal(commandLine);
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services(terminal, catalogue, random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+        game::Services services(terminal, catalogue, random, commandLine);
         const int status = game::runGame(services);
         terminal.close();
+        std::fputs(terminal.endOfRunText().c_str(), stdout);
         return status;
     } catch (const console::EndedWhileHeld& ended) {
         return ended.status;  // the sound and the console are closed by now

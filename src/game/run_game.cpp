@@ -2,7 +2,6 @@
 #include <cstddef>
 
 #include "game/game.h"
-#include "game/scoring.h"
 #include "support/fatal_error.h"
 
 namespace tavlik::game {
@@ -53,8 +52,8 @@ bool gameEnded(Phase before, Phase after) {
 }
 
 platform::GameSummary summaryOf(const Game& game) {
-    return {game.state.score + game.tally.rollovers * kHighestScore, game.tally.mazesCleared, game.state.delayCount,
-            game.arrowKeys, game.services.console.polls()};
+    return {game.state.score,      game.tally.rollovers, game.tally.mazesCleared,
+            game.state.delayCount, game.arrowKeys,       game.services.console.polls()};
 }
 
 }  // namespace

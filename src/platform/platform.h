@@ -10,7 +10,8 @@ namespace tavlik::platform {
 
 // What a front end learns of each game that ends, by the last capture or by Escape in play.
 struct GameSummary {
-    std::int64_t points = 0;  // the Score with every rollover counted
+    std::int16_t score = 0;      // as the game shows it
+    std::int64_t rollovers = 0;  // the times the Score rolled over
     std::int32_t mazesCleared = 0;
     std::int32_t delayCount = 0;  // the frame pause in steps, as /D set it
     bool arrowKeys = false;       // played with --arrows

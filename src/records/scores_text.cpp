@@ -91,7 +91,7 @@ std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t 
 }
 
 std::string notKeptLine(const GameRecord& game, const std::string& why) {
-    return pointsAndMazes(game) + ": the record could not be kept (" + why + ")";
+    return pointsAndMazes(game) + ": the record could not be kept" + (why.empty() ? "" : " (" + why + ")");
 }
 
 }  // namespace tavlik::records

@@ -15,11 +15,25 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace tavlik::e2e {
 namespace {
+
+// The games the tests play are kept in a records folder of this test process's own, never in
+// the user's, and the folder goes when the process ends.
+[[maybe_unused]] const bool kOwnRecordsFolder = [] {
+    static std::string folder = (std::filesystem::temp_directory_path() / "tavlik-e2e-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return false;
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
+}();
 
 // Written to the slave side after the program has ended: output passes the pty in order, so
 // once the marker is read, everything the program wrote has been read too. libvterm ignores

@@ -11,6 +11,7 @@
 
 #include "e2e/plain_run.h"
 #include "e2e/pty_harness.h"
+#include "e2e/session_checks.h"
 
 namespace tavlik::e2e {
 namespace {
@@ -20,19 +21,53 @@ namespace fs = std::filesystem;
 class Scores : public ::testing::Test {
 protected:
     void SetUp() override {
+        const char* before = std::getenv("XDG_STATE_HOME");
+        stateBefore_ = before != nullptr ? before : "";
         state_ = fs::temp_directory_path() / ("tavlik_scores_" + std::to_string(::getpid()));
         fs::remove_all(state_);
         fs::create_directories(state_);
         ::setenv("XDG_STATE_HOME", state_.c_str(), 1);
     }
     void TearDown() override {
-        ::unsetenv("XDG_STATE_HOME");
+        ::setenv("XDG_STATE_HOME", stateBefore_.c_str(), 1);
         fs::remove_all(state_);
     }
     PlainRunResult scores() { return runWithStreams({"--scores"}, Stream::Null, Stream::Pipe, kDeadline); }
 
+    // A game that ends at once: the first frame eats the centre dot (3 points), then Escape.
+    // Returns what the terminal shows once the program has ended.
+    std::string playShortGame() {
+        PtySession session({"/D50"}, kUserScreen);
+        EXPECT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+        session.type("\x1b");
+        EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+        std::string shown;
+        for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row) + "\n";
+        return shown;
+    }
+
     fs::path state_;
+    std::string stateBefore_;
 };
+
+TEST_F(Scores, EachGameLeavesItsLineOnTheTerminalAndIsKept) {
+    const std::string first = playShortGame();
+    EXPECT_NE(first.find("Tavlik: 3 points, 0 mazes: 1st best of 1 game (tavlik --scores)"), std::string::npos)
+        << first;
+    // Of equal points, the game that ended first stands higher.
+    const std::string second = playShortGame();
+    EXPECT_NE(second.find("Tavlik: 3 points, 0 mazes: 2nd best of 2 games (tavlik --scores)"), std::string::npos)
+        << second;
+    const auto run = scores();
+    EXPECT_NE(run.standardOutput.find("Tavlik: 2 games\n"), std::string::npos) << run.standardOutput;
+}
+
+TEST_F(Scores, AFolderThatCannotBeMadeCostsTheRecordNotTheGame) {
+    std::ofstream(state_ / "not-a-folder") << "x";
+    ::setenv("XDG_STATE_HOME", (state_ / "not-a-folder").c_str(), 1);
+    const std::string shown = playShortGame();
+    EXPECT_NE(shown.find("Tavlik: 3 points, 0 mazes: the record could not be kept ("), std::string::npos) << shown;
+}
 
 TEST_F(Scores, AnEmptyTableSaysSo) {
     const auto run = scores();

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "sim/simulated_game.h"
 #include "runner_script.h"
 #include "sim/fixed_time_of_day.h"
+#include "sim/simulated_game.h"
 #include "support/time_of_day.h"
 #include "tools/headless_process.h"
 

@@ -1,0 +1,39 @@
+#include "records/system/record_keeper.h"
+
+#include "records/records_folder.h"
+#include "records/scores_text.h"
+#include "records/system/records_folder_access.h"
+
+namespace tavlik::records {
+
+RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime)
+    : writer_(rawCommandLine), recordedTime_(systemTime, writer_) {}
+
+void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
+    GameRecord record{pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.delayCount,
+                      localNow(), summary.arrowKeys, {}};
+    KeepResult kept;
+    if (const auto folder = recordsFolder()) {
+        kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
+    } else {
+        kept.error = "there is no home folder to keep it in";
+    }
+    games_.push_back({std::move(record), std::move(kept)});
+}
+
+std::string RecordKeeper::endOfRunText() const {
+    std::string text;
+    bool whySaid = false;
+    for (const EndedGame& game : games_) {
+        for (const std::string& notice : game.kept.notices) text += notice + "\n";
+        if (game.kept.kept) {
+            text += endOfRunLine(game.record, game.kept.place, game.kept.games) + "\n";
+        } else {
+            text += notKeptLine(game.record, whySaid ? std::string() : game.kept.error) + "\n";
+            whySaid = true;
+        }
+    }
+    return text;
+}
+
+}  // namespace tavlik::records
