@@ -33,17 +33,22 @@ public:
     using KeyMap = Key (*)(Key key);
     // Told of every poll: its 1-based number and the key it read as typed (none, mostly).
     using PollListener = std::function<void(std::uint64_t poll, const Key& typed)>;
+    // Gives the key a poll reads in place of the one typed (a replay's keys come from its
+    // recording).
+    using KeySource = std::function<Key(std::uint64_t poll, Key typed)>;
 
     // Never waits: no key (keys::kNone) when none is waiting, else the oldest keystroke,
-    // through the key map when one is set.
+    // through the key source and then the key map when they are set.
     Key pollKey() {
         ++polls_;
         Key key = Key::fromText(readKey());
+        if (keySource_) key = keySource_(polls_, std::move(key));
         if (pollListener_) pollListener_(polls_, key);
         return keyMap_ != nullptr ? keyMap_(std::move(key)) : key;
     }
     void setKeyMap(KeyMap map) { keyMap_ = map; }
     void setPollListener(PollListener listener) { pollListener_ = std::move(listener); }
+    void setKeySource(KeySource source) { keySource_ = std::move(source); }
     // How many polls there were.
     std::uint64_t polls() const { return polls_; }
     // Brings the display up to date with the model, at most once per display refresh: a change
@@ -68,6 +73,7 @@ private:
     Screen screen_;
     KeyMap keyMap_ = nullptr;
     PollListener pollListener_;
+    KeySource keySource_;
     std::uint64_t polls_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <chrono>
+
 namespace tavlik::platform {
 
-TerminalPlatform::TerminalPlatform(std::string_view rawCommandLine) : records_(rawCommandLine, systemTime_) {
+TerminalPlatform::TerminalPlatform(RunKeeper& run) : run_(run) {
     console::setTerminationHook(&sound::silenceSoundNow);
-    terminal_.setPollListener([this](std::uint64_t, const console::Key& typed) { records_.polled(typed); });
+    run_.attach(terminal_);
     // A request for a full sound queue sleeps on the terminal and the sound together: what is
     // typed meanwhile is read with its arrival time (so the ESC of a sequence split across
     // reads is no Escape), a resize is drawn at once, and the wait ends as soon as the player
@@ -13,6 +15,14 @@ TerminalPlatform::TerminalPlatform(std::string_view rawCommandLine) : records_(r
 }
 
 TerminalPlatform::~TerminalPlatform() { close(); }
+
+void TerminalPlatform::holdScreen(double seconds) {
+    terminal_.setKeySource({});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(seconds));
+    terminal_.present();
+    while (std::chrono::steady_clock::now() < until && terminal_.pollKey().none()) terminal_.waitForInput(until);
+}
 
 void TerminalPlatform::close() {
     tones_->stopSound();

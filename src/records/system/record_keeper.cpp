@@ -9,6 +9,10 @@ namespace tavlik::records {
 RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime)
     : writer_(rawCommandLine), recordedTime_(systemTime, writer_) {}
 
+void RecordKeeper::attach(console::Console& console) {
+    console.setPollListener([this](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text()); });
+}
+
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     GameRecord record{pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.delayCount,
                       localNow(), summary.arrowKeys, {}};

@@ -5,6 +5,7 @@
 
 #include "console/key.h"
 #include "platform/platform.h"
+#include "platform/run_keeper.h"
 #include "records/game_record.h"
 #include "records/recording.h"
 #include "records/system/records_store.h"
@@ -15,15 +16,15 @@ namespace tavlik::records {
 // The player's records for one run of the game: every start-up and poll goes into the run's
 // recording, each game that ends is kept in the hall of fame with its recording, and at the
 // exit the lines that tell the player what became of each game are ready.
-class RecordKeeper {
+class RecordKeeper final : public platform::RunKeeper {
 public:
     RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime);
 
     // The time of day to give the game: each reading goes into the recording.
-    support::TimeOfDay& timeOfDay() { return recordedTime_; }
-    // Every keyboard poll, with the key it read as typed.
-    void polled(const console::Key& typed) { writer_.polled(typed.text()); }
-    void gameEnded(const platform::GameSummary& summary);
+    support::TimeOfDay& timeOfDay() override { return recordedTime_; }
+    // Every poll of `console` goes into the recording, with the key it read as typed.
+    void attach(console::Console& console) override;
+    void gameEnded(const platform::GameSummary& summary) override;
 
     // One line for each game of the run, its place or why it was not kept, and any notice
     // (a damaged table kept aside); the reason a record could not be kept is said once.
