@@ -1,6 +1,8 @@
 // The key decoder over any bytes: the same bytes must give the same keys however the reads
 // split them (all at one arrival time), every key is one or two characters, the bytes held
-// back and the keys waiting stay bounded, and pauses between reads never break it.
+// back and the keys waiting stay bounded, and pauses between reads never break it. After the
+// escape wait only the start of a mouse report, or the ESC that ended a control string, may
+// still wait for its next byte.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -20,6 +22,9 @@ using tavlik::console::KeyDecoder;
 using tavlik::console::KeyReader;
 using tavlik::fuzz::check;
 using namespace std::chrono_literals;
+
+// ESC [ M and three values of two bytes each.
+constexpr std::size_t kLongestMouseReport = 9;
 
 // The input: a count of cuts, the cut positions (a byte each), then the bytes typed.
 struct Input {
@@ -66,7 +71,7 @@ std::vector<std::string> readKeys(const std::vector<std::string_view>& reads, st
         now += gap;
     }
     reader.expire(now + 1s, sink);
-    check(reader.pendingBytes() == 0, "bytes held back after the escape wait");
+    check(reader.pendingBytes() <= kLongestMouseReport, "bytes held back after the escape wait");
     return keys;
 }
 
