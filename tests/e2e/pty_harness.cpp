@@ -167,6 +167,10 @@ std::optional<long> PtySession::residentKiB() const {
 
 void PtySession::resize(int rows, int columns) {
     terminal_.resize(rows, columns);
+    claimWindowSize(rows, columns);
+}
+
+void PtySession::claimWindowSize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);

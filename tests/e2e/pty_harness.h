@@ -69,6 +69,9 @@ public:
     void sendSignal(int signal);
     // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // The terminal reports a window size that it does not show (a broken or hostile one): the
+    // program gets SIGWINCH, the screen read back stays as it is.
+    void claimWindowSize(int rows, int columns);
     // The user closes the terminal window: the pty master goes away, and the program's input
     // is at its end. Nothing more can be read from the screen afterwards.
     void closeWindow();
