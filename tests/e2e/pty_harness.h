@@ -82,6 +82,12 @@ public:
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline);
     // The raw wait status, or nothing if the program is still running at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = kDeadline);
+    // The terminal stops reading (a frozen window, a stalled link): what the program has not
+    // had read yet fills up until its next write blocks. Reading resumes with the next call
+    // that reads the screen.
+    void stopReading();
+    // As waitForExit, but reading nothing meanwhile: the terminal stays stalled.
+    std::optional<int> waitForExitUnread(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }
     // Whether the game is stopped (job control), not running.
     bool stopped() const;
