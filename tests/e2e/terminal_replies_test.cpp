@@ -16,12 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void startAtTheCentre(PtySession& session, const GameScreen& game) {
-    ASSERT_TRUE(session.waitUntil([&] {
-        return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3");
-    })) << session.screenDump();
-}
-
 // Read as keys, the 6s of these would take the player right, off the centre.
 TEST(TerminalReplies, NeverSteer) {
     PtySession session({"/D50"});
