@@ -58,6 +58,7 @@ std::optional<std::string> terminalProblem() {
 }
 
 void TerminalConsole::FdOutput::send() {
+    if (waiting_.empty()) return;
     const terminal_signals::HeldSignals stop(true);
     std::string_view bytes = waiting_;
     while (!bytes.empty()) {
