@@ -2,7 +2,7 @@
 // split them (all at one arrival time), every key is one or two characters, the bytes held
 // back and the keys waiting stay bounded, and pauses between reads never break it. After the
 // escape wait only the start of a mouse report, or the ESC that ended a control string, may
-// still wait for its next byte.
+// still wait for its next bytes, and no more than a sequence can hold.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -22,9 +22,6 @@ using tavlik::console::KeyDecoder;
 using tavlik::console::KeyReader;
 using tavlik::fuzz::check;
 using namespace std::chrono_literals;
-
-// ESC [ M and three values of two bytes each.
-constexpr std::size_t kLongestMouseReport = 9;
 
 // The input: a count of cuts, the cut positions (a byte each), then the bytes typed.
 struct Input {
@@ -71,7 +68,7 @@ std::vector<std::string> readKeys(const std::vector<std::string_view>& reads, st
         now += gap;
     }
     reader.expire(now + 1s, sink);
-    check(reader.pendingBytes() <= kLongestMouseReport, "bytes held back after the escape wait");
+    check(reader.pendingBytes() <= KeyReader::kLongestSequence, "too many bytes held back after the escape wait");
     return keys;
 }
 
