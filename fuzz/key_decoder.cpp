@@ -1,6 +1,8 @@
 // The key decoder over any bytes: the same bytes must give the same keys however the reads
 // split them (all at one arrival time), every key is one or two characters, the bytes held
-// back and the keys waiting stay bounded, and pauses between reads never break it.
+// back and the keys waiting stay bounded, and pauses between reads never break it. After the
+// escape wait only the start of a mouse report, or the ESC that ended a control string, may
+// still wait for its next bytes, and no more than a sequence can hold.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -66,7 +68,7 @@ std::vector<std::string> readKeys(const std::vector<std::string_view>& reads, st
         now += gap;
     }
     reader.expire(now + 1s, sink);
-    check(reader.pendingBytes() == 0, "bytes held back after the escape wait");
+    check(reader.pendingBytes() <= KeyReader::kLongestSequence, "too many bytes held back after the escape wait");
     return keys;
 }
 

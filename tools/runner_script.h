@@ -34,12 +34,33 @@ struct Script {
     std::uint64_t end = 0;
 };
 
+// The most polls a run may take: about 4000 mazes of automatic play. A run that reaches it
+// before its end (an `endlevel` whose level never comes, an `end` beyond it) stops with a
+// message and status 2, so that no script runs for ever.
+inline constexpr std::uint64_t kMostPolls = 1'000'000;
+
 inline constexpr std::array<std::string_view, 11> kScriptVerbs{
     "time", "args", "mazes", "key", "keys", "show", "set", "autoplay", "showlevel", "endlevel", "end"};
 
 [[noreturn]] inline void scriptError(int line, const std::string& what) {
     std::cerr << "tavlik_headless: script line " << line << ": " << what << "\n";
     std::exit(2);
+}
+
+// The next word as a poll or level number: decimal digits only. A minus sign is refused: read
+// as an unsigned number, "-1" would be 2^64 - 1. Anything else that is not a number is left
+// to the caller to refuse.
+inline std::optional<std::uint64_t> readNumber(std::istringstream& words, int line) {
+    std::string word;
+    if (!(words >> word)) return std::nullopt;
+    if (word.size() > 1 && word[0] == '-' && word.find_first_not_of("0123456789", 1) == std::string::npos) {
+        scriptError(line, "a poll or level is 0 or more, not " + word);
+    }
+    std::uint64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
 }
 
 // A byte written 0xNN (two hexadecimal digits).
@@ -130,16 +151,19 @@ inline Script readScript(std::istream& in, const std::filesystem::path& director
         if (std::find(kScriptVerbs.begin(), kScriptVerbs.end(), verb) == kScriptVerbs.end()) {
             scriptError(line, "cannot read \"" + text + "\"");
         }
-        std::uint64_t poll = 0;
+        const bool numbered = verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end" ||
+                              verb == "showlevel" || verb == "endlevel";
+        const std::optional<std::uint64_t> number = numbered ? readNumber(words, line) : std::nullopt;
+        const std::uint64_t poll = number.value_or(0);
         if (verb == "time") {
             std::string when;
             words >> when;
             script.times.push_back(parseTime(when, line));
         } else if (verb == "autoplay") {
             script.autoplay = true;
-        } else if (verb == "endlevel" && (words >> poll)) {
+        } else if (verb == "endlevel" && number) {
             script.endLevel = poll;
-        } else if (verb == "showlevel" && (words >> poll)) {
+        } else if (verb == "showlevel" && number) {
             script.levelShows[poll] = readWhat(words, line);
         } else if (verb == "mazes") {
             std::string file;
@@ -147,8 +171,7 @@ inline Script readScript(std::istream& in, const std::filesystem::path& director
             script.mazesFile = (directory / file).string();
         } else if (verb == "args") {
             script.args = restAfterVerb(text, verb);
-        } else if ((verb == "key" || verb == "keys" || verb == "show" || verb == "set" || verb == "end") &&
-                   (words >> poll)) {
+        } else if (numbered && number) {
             std::string rest;
             if (verb == "key") {
                 script.keys.emplace(poll, readKey(words, line));
@@ -173,6 +196,7 @@ inline Script readScript(std::istream& in, const std::filesystem::path& director
             scriptError(line, "cannot read \"" + text + "\"");
         }
     }
+    // With `endlevel` and no `end`, kMostPolls is the end.
     if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
     if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
     return script;

@@ -5,6 +5,10 @@
 //
 // The script's lines are described once, for users, in README.md ("The headless runner");
 // runner_script.h reads them, and a test keeps its list of verbs and the README's in step.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +38,7 @@ using namespace tavlik;
 using namespace tavlik::tools;
 
 struct ScriptEnded {};
+struct BoundReached {};
 struct LevelReached {
     std::string heading;
 };
@@ -67,11 +72,34 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The built-in 40 mazes and their comments take 13 KB.
+constexpr std::size_t kLargestMazesFile = std::size_t{1} << 20;
+
+// Only a regular file of a size a mazes file can have is read: a FIFO would block the open for
+// ever (so it is opened without waiting and looked at first), and /dev/zero would be read until
+// memory ran out.
+std::string readMazesFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail("cannot open " + path);
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t count = 0;
+         regular && text.size() <= kLargestMazesFile && (count = ::read(fd, chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    if (!regular) fail(path + ": not a regular file");
+    if (text.size() > kLargestMazesFile) fail(path + ": larger than any mazes file can be (1 MiB)");
+    return text;
+}
+
 // The mazes of FILE; a fault in the format (a file with no maze among them) ends the run.
 mazes::MazeCatalogue loadMazes(const std::string& path) {
     std::vector<mazes::MazeRecord> records;
     try {
-        records = mazes::parseMazeText(readFile(path));
+        records = mazes::parseMazeText(readMazesFile(path));
     } catch (const std::logic_error& error) {
         fail(path + ": " + error.what());
     }
@@ -97,6 +125,7 @@ int run(const Script& script) {
     };
     console.setPollObserver([&](std::uint64_t poll) {
         if (poll >= script.end) throw ScriptEnded{};
+        if (poll >= kMostPolls) throw BoundReached{};
         for (auto [it, last] = script.sets.equal_range(poll); it != last; ++it) {
             auto& field = it->second.first == "score" ? game.state.score : game.state.force;
             field = static_cast<std::int16_t>(it->second.second);
@@ -124,6 +153,11 @@ int run(const Script& script) {
         show(("stopped at poll " + std::to_string(script.end)).c_str(), all);
     } catch (const LevelReached& reached) {
         std::printf("@ stopped at %s\n", reached.heading.c_str());
+    } catch (const BoundReached&) {
+        std::fflush(stdout);
+        std::cerr << "tavlik_headless: the run reached poll " << kMostPolls
+                  << ", the most a run may take, before its end\n";
+        return 2;
     }
     return 0;
 }

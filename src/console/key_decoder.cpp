@@ -15,22 +15,32 @@ constexpr char kEscape = '\x1b';
 // One step of decoding: `length` bytes taken from the front, giving `key` (or nothing, when
 // they are dropped). A length of 0 means the bytes so far may still become a key. `overLong`:
 // the bytes taken open a sequence (a CSI one when `csi`) too long to be a key, whose rest is
-// to be skipped.
+// to be skipped. `controlString`: they open an OSC, DCS, APC, PM or SOS string.
 struct Step {
     std::size_t length = 0;
     std::optional<std::string> key;
     bool overLong = false;
     bool csi = false;
+    bool controlString = false;
 };
 
 constexpr Step waitForMore() { return Step{}; }
 Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { return Step{length, std::move(key)}; }
 Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
+Step openControlString() { return Step{2, std::nullopt, false, false, true}; }
+
+// ESC and one of "]P_^X": the 7-bit OSC, DCS, APC, PM and SOS. Terminals send them as replies
+// (a colour, a capability); they are never keys, so Alt+Shift+P and Alt+Shift+X are lost.
+bool opensControlString(char second) { return std::string_view("]P_^X").find(second) != std::string_view::npos; }
+
+constexpr char kBell = '\x07';
 
 // rxvt ends modified "~" keys with "$" instead, so "$" ends a CSI sequence too.
 bool isFinalByte(unsigned char byte, bool csi) { return (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$'); }
 // A control character or a byte beyond ASCII cannot stand inside a sequence: it breaks it off.
 bool breaksSequence(unsigned char byte) { return byte < 0x20 || byte > 0x7E; }
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 std::string character(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
 
@@ -164,6 +174,23 @@ Step sequenceBody(std::string_view bytes, std::size_t start, bool settle, bool c
     return settle ? take(bytes.size()) : waitForMore();
 }
 
+// ESC [ M and three values: raw bytes (X10), or characters of one or two UTF-8 bytes (mode
+// 1005). Read whole however late the bytes come, so none of them becomes a key. A value that
+// may be the lead of a two-byte character waits for the next byte to tell; a continuation byte
+// never starts a typed character, so nothing typed is taken.
+Step mouseReport(std::string_view bytes, std::size_t start) {
+    std::size_t index = start;
+    for (int value = 0; value < 3; ++value) {
+        if (index == bytes.size()) return waitForMore();
+        const auto byte = static_cast<unsigned char>(bytes[index++]);
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            if (index == bytes.size()) return waitForMore();
+            if (isContinuation(static_cast<unsigned char>(bytes[index]))) ++index;
+        }
+    }
+    return take(index);
+}
+
 Step csiSequence(std::string_view bytes, std::size_t start, bool settle, bool alt) {
     if (start == bytes.size()) return settle ? take(start) : waitForMore();  // Alt+[ has no PC key
     if (bytes[start] == '[') {                                               // Linux console F1..F5: ESC [ [ A..E
@@ -173,10 +200,9 @@ Step csiSequence(std::string_view bytes, std::size_t start, bool settle, bool al
         const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (letter - 'A'));
         return take(start + 2, extendedKeyText(key, Modifiers{false, alt, false}));
     }
-    if (bytes[start] == 'M') {  // X10 mouse report: three raw bytes follow
-        if (bytes.size() < start + 4) return settle ? take(bytes.size()) : waitForMore();
-        return take(start + 4);
-    }
+    if (bytes[start] == 'M') return mouseReport(bytes, start + 1);
+    // An SGR mouse report, however late its pieces: a pause must not let its numbers through.
+    if (bytes[start] == '<') return sequenceBody(bytes, start, false, true, alt);
     return sequenceBody(bytes, start, settle, true, alt);
 }
 
@@ -194,11 +220,12 @@ Step escapeSequence(std::string_view bytes, bool settle) {
     if (second == '[') return csiSequence(bytes, 2, settle, false);
     if (second == 'O') return ss3Sequence(bytes, 2, settle, false);
     if (second == kEscape) {  // rxvt sends Alt+key as ESC before the key's own sequence
-        if (bytes.size() == 2) return settle ? take(2) : waitForMore();
+        if (bytes.size() == 2) return settle ? take(1, character(27)) : waitForMore();
         if (bytes[2] == '[') return csiSequence(bytes, 3, settle, true);
         if (bytes[2] == 'O') return ss3Sequence(bytes, 3, settle, true);
-        return take(2);  // Alt+Escape has no PC key
+        return take(1, character(27));  // no sequence follows this ESC: Escape pressed twice
     }
+    if (opensControlString(second)) return openControlString();
     return take(2, altKeyText(second));
 }
 
@@ -218,7 +245,7 @@ Step utf8Character(std::string_view bytes, bool settle) {
     for (std::size_t index = 1; index < length; ++index) {
         if (index == bytes.size()) return settle ? take(index) : waitForMore();
         const auto next = static_cast<unsigned char>(bytes[index]);
-        if ((next & 0xC0) != 0x80) return take(index);
+        if (!isContinuation(next)) return take(index);
         value = (value << 6) | (next & 0x3F);
     }
     const auto code = unicodeToCp437High(value);
@@ -256,9 +283,23 @@ void KeyReader::decode(bool settle, const KeySink& sink) {
     std::size_t done = 0;
     while (done < pending_.size()) {
         const std::string_view rest = std::string_view(pending_).substr(done);
+        if (inControlString_) {
+            done += skipControlString(rest);
+            continue;
+        }
         if (skipping_) {
             done += skipOverLong(rest);
             continue;
+        }
+        if (stringEscape_) {
+            // The ESC that ended a control string waits for its next byte however long: it
+            // may be the first half of ST, whose "\" must not become a key, nor the ESC Escape.
+            if (rest.size() < 2) break;
+            stringEscape_ = false;
+            if (rest[1] == '\\') {
+                done += 2;
+                continue;
+            }
         }
         Step step = decodeStep(rest, settle);
         if (step.length == 0) break;
@@ -266,6 +307,10 @@ void KeyReader::decode(bool settle, const KeySink& sink) {
         if (step.overLong) {
             skipping_ = true;
             skippingCsi_ = step.csi;
+        }
+        if (step.controlString) {
+            inControlString_ = true;
+            controlStringLength_ = 0;
         }
         if (step.key) sink(std::move(*step.key));
     }
@@ -282,6 +327,34 @@ std::size_t KeyReader::skipOverLong(std::string_view bytes) {
         if (breaksSequence(byte) || isFinalByte(byte, skippingCsi_)) {
             skipping_ = false;
             return breaksSequence(byte) ? index : index + 1;
+        }
+    }
+    return bytes.size();
+}
+
+// The body of a control string, as far as it has come. BEL ends it; so does ESC (ST is ESC
+// and "\"; any other ESC starts what follows); so does kLongestControlString bytes of it.
+// Another control byte cannot be in a terminal's reply, so it was typed: it breaks the string
+// off and counts. Nothing of the body is kept. Returns how many bytes it takes.
+std::size_t KeyReader::skipControlString(std::string_view bytes) {
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(bytes[index]);
+        if (byte == kBell) {
+            inControlString_ = false;
+            return index + 1;
+        }
+        if (byte == kEscape) {
+            inControlString_ = false;
+            stringEscape_ = true;
+            return index;
+        }
+        if (byte < 0x20) {
+            inControlString_ = false;
+            return index;
+        }
+        if (++controlStringLength_ == kLongestControlString) {
+            inControlString_ = false;
+            return index + 1;
         }
     }
     return bytes.size();

@@ -13,7 +13,9 @@ namespace tavlik::console {
 // a PC scan code for an extended key. Knows the xterm, rxvt and Linux console sequences
 // itself, whatever TERM says. Pure: bytes and the times they arrived go in, keys come out.
 // However the same bytes are split into reads, as long as no pause of kEscapeWait falls
-// between them, the keys are the same.
+// between them, the keys are the same. What a terminal sends that is not a key (control
+// strings such as a colour reply, X10, 1005 and SGR mouse reports) is dropped whole however
+// long the pauses inside it, once its first two (mouse: three) bytes have come together.
 class KeyReader {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -23,10 +25,13 @@ public:
     // The longest control sequence that can be a key. A longer one is noise: it is dropped
     // whole, up to and including its final byte, however many reads it takes to arrive.
     static constexpr std::size_t kLongestSequence = 32;
+    // Far longer than any reply a terminal sends to a query. An unterminated control string
+    // ends after this many bytes of it, so that what is typed afterwards is read again.
+    static constexpr std::size_t kLongestControlString = 4096;
 
     // Gives `sink` each key these bytes complete.
     void feed(std::string_view bytes, TimePoint now, const KeySink& sink);
-    // Settles a lone ESC, or an unfinished sequence, once no byte has followed it for
+    // Settles a lone ESC, or an unfinished key sequence, once no byte has followed it for
     // kEscapeWait.
     void expire(TimePoint now, const KeySink& sink);
     // Bytes held back as the start of a key; never more than kLongestSequence.
@@ -35,11 +40,15 @@ public:
 private:
     void decode(bool settle, const KeySink& sink);
     std::size_t skipOverLong(std::string_view bytes);
+    std::size_t skipControlString(std::string_view bytes);
 
     std::string pending_;
     // Inside an over-long sequence (a CSI one when skippingCsi_), until its final byte.
     bool skipping_ = false;
     bool skippingCsi_ = false;
+    bool inControlString_ = false;
+    std::size_t controlStringLength_ = 0;
+    bool stringEscape_ = false;  // the ESC held back ended a control string
     TimePoint lastByte_{};
 };
 

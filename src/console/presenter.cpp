@@ -13,6 +13,9 @@ constexpr std::array<int, 16> kAnsiForeground = {30, 34, 32, 36, 31, 35, 33, 37,
 
 constexpr std::uint8_t kBlackBlank = 0x00;
 
+// More rows than any real window has: the most line feeds that scroll a page into history.
+constexpr int kMostRowsScrolled = 1000;
+
 bool isBlank(std::uint8_t code) { return code == 32 || code == 0 || code == 255; }
 
 // Blanks look alike whatever their foreground or blink; only the background shows.
@@ -152,11 +155,12 @@ void Presenter::changeSurface(const Screen& screen, std::string& out) {
         // Scroll everything shown so far into the terminal's history: a clean page that
         // loses nothing.
         // From the bottom row, one line feed per row pushes every visible line up and out,
-        // wherever the shell left its cursor.
+        // wherever the shell left its cursor. A window may claim more rows than any screen
+        // holds; beyond kMostRowsScrolled they are erased instead.
         const int rows = std::max(size_.rows, 1);
         out += "\x1b[0m\x1b[" + std::to_string(rows) + ";1H";
-        out.append(static_cast<std::size_t>(rows), '\n');
-        out += "\x1b[H";
+        out.append(static_cast<std::size_t>(std::min(rows, kMostRowsScrolled)), '\n');
+        out += rows > kMostRowsScrolled ? "\x1b[2J\x1b[H" : "\x1b[H";
         surface_ = Surface::NormalPage;
         pen_ = Pen{};
         paintedRows_ = 0;
@@ -195,13 +199,10 @@ Presenter::Layout Presenter::layoutFor(int width, int rowsInUse) const {
     return layout;
 }
 
+// One erase in black, whatever the window's size: a window may claim 65535 x 65535.
 void Presenter::paintBlack(std::string& out) {
     setAttribute(kBlackBlank, pen_, out);
-    const std::string blankRow(static_cast<std::size_t>(std::max(size_.columns, 0)), ' ');
-    for (int row = 1; row <= size_.rows; ++row) {
-        appendCursorPosition(out, row, 1);
-        out += blankRow;
-    }
+    out += "\x1b[2J";
     pen_.row = 0;
     forgetCells(Cell{32, kBlackBlank});
 }

@@ -112,8 +112,30 @@ const KeyCase kKeyCases[] = {
     {"keypad application digits", "\x1bOp\x1bOt\x1bOx\x1bOy", {"0", "4", "8", "9"}},
     {"keypad application others", "\x1bOM\x1bOk\x1bOm\x1bOn", {"\r", "+", "-", "."}},
     {"alt o settles after wait", "\x1bO", {ext(24)}},
-    {"no translation dropped", "\x1b\x1b\x1b\x7f\x1b\r\x1b-\x1b[1;3A\x1b[E\x1bOE\x1b[3;5~x", {"x"}},
+    {"no translation dropped", "\x1b\x7f\x1b\r\x1b-\x1b[1;3A\x1b[E\x1bOE\x1b[3;5~x", {"x"}},
     {"focus and mouse reports dropped", "\x1b[I\x1b[O\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!y", {"y"}},
+    {"x10 mouse report with high bytes", "\x1b[M\x20\xff\xe0\x1b[M\x60\xc3\x21y", {"y"}},
+    {"utf-8 mouse report", "\x1b[M\x20\xc3\xa0\xdf\xbf\x1b[M\xc2\x80\xc4\x80!y", {"y"}},
+    {"utf-8 mouse report then a character", "\x1b[M !\xc3\xa9\xc3\xa9", {"\x82"}},
+    {"sgr and urxvt mouse reports", "\x1b[<64;65535;65535M\x1b[<0;1;1m\x1b[32;10;5M\x1b[35;200;100My", {"y"}},
+    {"escape twice", "\x1b\x1b", {"\x1b", "\x1b"}},
+    {"escape three times", "\x1b\x1b\x1b", {"\x1b", "\x1b", "\x1b"}},
+    {"escape then alt x", "\x1b\x1bx", {"\x1b", ext(45)}},
+    {"osc colour reply ended by st", "\x1b]10;rgb:6666/6666/6666\x1b\\6", {"6"}},
+    {"osc colour reply ended by bel", "\x1b]11;rgb:yyyy/0000/0000\x07n", {"n"}},
+    {"dcs apc pm sos",
+     "\x1b"
+     "P1$r0;1m\x1b\\\x1b_Gi=31;OK\x1b\\\x1b^yes\x1b\\\x1bXy 6\x07"
+     "4",
+     {"4"}},
+    {"title with utf-8", "\x1b]lcaf\xc3\xa9 6\x1b\\y", {"y"}},
+    {"escape after a string", "\x1b]10;66\x07\x1b", {"\x1b"}},
+    {"string ended by a key sequence", "\x1b]10;66\x1b[A", {ext(72)}},
+    {"string broken off by a typed control byte",
+     "\x1b"
+     "P66\r6",
+     {"\r", "6"}},
+    {"rxvt alt prefix before a string", "\x1b\x1b]2;y\x07", {"\x1b"}},
     {"unknown csi dropped", "\x1b[99~\x1b[27;5;9~\x1b[97uq", {"q"}},
     {"cp437 letters from utf-8", "\xc3\xa9\xe2\x96\x88", {"\x82", "\xdb"}},
     {"utf-8 without cp437 glyph dropped",
@@ -196,6 +218,62 @@ const KeyCase kLongCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(All, LongSequences, ::testing::ValuesIn(kLongCases), caseName);
 
+// What a terminal sends that is not a key, once it has begun, is dropped whole however late its
+// pieces come: here the rest comes one byte a second.
+struct LateCase {
+    const char* name;
+    std::string bytes;
+    std::size_t together;  // the bytes that come at once before the pauses
+};
+
+TEST(NotKeys, DroppedWholeHoweverLateThePieces) {
+    const std::string longReply = "\x1b]4;1;rgb:" + std::string(200, '6') + "\x1b\\";
+    const LateCase cases[] = {
+        {"osc ended by st", "\x1b]10;rgb:6666/6666/6666\x1b\\", 2},
+        {"osc ended by bel", "\x1b]11;rgb:8888/4444/6666\x07", 2},
+        {"dcs", "\x1bP>|XTerm(388)\x1b\\", 2},
+        {"apc", "\x1b_Gi=1;OK\x1b\\", 2},
+        {"pm", "\x1b^y\x1b\\", 2},
+        {"sos", "\x1bX66\x1b\\", 2},
+        {"long reply", longReply, 2},
+        {"x10 mouse", "\x1b[M\x20\xff\xc5", 3},
+        {"utf-8 mouse", "\x1b[M\x20\xc3\xa0\xdf\xbf", 3},
+        {"sgr mouse", "\x1b[<0;66;44M", 3},
+    };
+    for (const LateCase& c : cases) {
+        KeyReader reader;
+        std::vector<std::string> keys;
+        const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
+        TimePoint now{};
+        reader.feed(c.bytes.substr(0, c.together), now, sink);
+        for (std::size_t at = c.together; at < c.bytes.size(); ++at) {
+            now += 1s;
+            reader.expire(now, sink);
+            reader.feed(c.bytes.substr(at, 1), now, sink);
+        }
+        reader.feed("5", now + 1s, sink);
+        reader.expire(now + 2s, sink);
+        EXPECT_EQ(keys, std::vector<std::string>{"5"}) << c.name;
+    }
+}
+
+// An unterminated string ends at the bound: what comes after it is read again, and nothing of
+// it is kept meanwhile.
+TEST(NotKeys, UnterminatedStringEndsAtTheBound) {
+    constexpr std::size_t kAfter = 20;
+    const std::string body(KeyReader::kLongestControlString + kAfter, '6');
+    KeyReader reader;
+    std::vector<std::string> keys;
+    const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
+    const TimePoint start{};
+    reader.feed("\x1b]", start, sink);
+    for (std::size_t at = 0; at < body.size(); at += 100) {
+        reader.feed(std::string_view(body).substr(at, 100), start, sink);
+        EXPECT_EQ(reader.pendingBytes(), 0u);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>(kAfter, "6"));
+}
+
 TEST(KeyDecoderTiming, LoneEscapeWaitsForTheRestOfASequence) {
     KeyDecoder decoder;
     const TimePoint start{};
@@ -215,6 +293,21 @@ TEST(KeyDecoderTiming, SequenceSplitAcrossReadsIsOneKey) {
     decoder.expire(start + 30ms);
     decoder.feed("5A", start + 40ms);
     EXPECT_EQ(drain(decoder), std::vector<std::string>{ext(141)});
+}
+
+// A quick double press: each ESC that no sequence follows is an Escape.
+TEST(KeyDecoderTiming, EscapeTwiceInQuickSuccessionIsTwoEscapes) {
+    for (const auto gap : {0ms, 10ms, 20ms, 30ms}) {
+        KeyReader reader;
+        std::vector<std::string> keys;
+        const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
+        const TimePoint start{};
+        reader.feed("\x1b", start, sink);
+        reader.expire(start + gap, sink);
+        reader.feed("\x1b", start + gap, sink);
+        reader.expire(start + gap + KeyReader::kEscapeWait, sink);
+        EXPECT_EQ(keys, (std::vector<std::string>{"\x1b", "\x1b"})) << gap.count() << " ms apart";
+    }
 }
 
 TEST(KeyDecoderTiming, ByteAfterTheWaitIsItsOwnKey) {

@@ -629,3 +629,47 @@ TEST(PresenterStartUpText, APromptBelowTheLastRowScrollsTheTerminal) {
 
 }  // namespace
 }  // namespace tavlik::console
+
+namespace tavlik::console {
+namespace {
+
+// A window may claim any size up to 65535 x 65535. What lies around the game's 80 x 25 cells
+// is erased, not drawn, so the bytes of a present, and of a repaint after a resize, are those
+// of a standard window give or take the numbers of a few cursor moves.
+TEST(PresenterCost, DoesNotGrowWithTheWindow) {
+    class Counted final : public TerminalOutput {
+    public:
+        void write(std::string_view bytes) override { sent += bytes.size(); }
+        std::size_t sent = 0;
+    };
+    struct Cost {
+        std::size_t page, game, repaint;
+    };
+    const auto cost = [](TerminalSize size, TerminalSize resized) {
+        Counted output;
+        Presenter presenter(output);
+        Screen screen;
+        screen.clearScreen();
+        screen.printText("The help page", true);
+        presenter.present(screen, size);
+        const std::size_t page = output.sent;
+        screen.clearScreen();
+        screen.setTextWidth(40);
+        for (int row = 1; row <= 20; ++row) screen.printText(std::string(40, '\xb2'), false);
+        presenter.present(screen, size);
+        const std::size_t game = output.sent - page;
+        presenter.present(screen, resized);
+        return Cost{page, game, output.sent - page - game};
+    };
+    const Cost standard = cost(kStandard, TerminalSize{26, 81});
+    constexpr std::size_t kMoreDigits = 1024;
+    for (const TerminalSize huge : {TerminalSize{10000, 10000}, TerminalSize{65535, 65535}}) {
+        const Cost claimed = cost(huge, TerminalSize{huge.rows - 1, huge.columns - 1});
+        EXPECT_LE(claimed.page, standard.page + kMoreDigits) << sizeText(huge);
+        EXPECT_LE(claimed.game, standard.game + kMoreDigits) << sizeText(huge);
+        EXPECT_LE(claimed.repaint, standard.repaint + kMoreDigits) << sizeText(huge);
+    }
+}
+
+}  // namespace
+}  // namespace tavlik::console

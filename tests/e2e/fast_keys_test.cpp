@@ -18,12 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void startAtTheCentre(PtySession& session, const GameScreen& game) {
-    ASSERT_TRUE(session.waitUntil([&] {
-        return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3");
-    })) << session.screenDump();
-}
-
 void endWithEscape(PtySession& session) {
     session.type("\x1b");
     EXPECT_TRUE(exitedWith(session.waitForExit(), 0));

@@ -94,4 +94,11 @@ inline ::testing::AssertionResult mazeShownAtStart(const GameScreen& game) {
     return ::testing::AssertionSuccess();
 }
 
+// Waits for the first frame: the player drawn at the centre, where no chaser can reach it.
+inline void startAtTheCentre(PtySession& session, const GameScreen& game) {
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3");
+    })) << session.screenDump();
+}
+
 }  // namespace tavlik::e2e

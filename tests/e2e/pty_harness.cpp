@@ -181,6 +181,10 @@ std::optional<long> PtySession::residentKiB() const {
 
 void PtySession::resize(int rows, int columns) {
     terminal_.resize(rows, columns);
+    claimWindowSize(rows, columns);
+}
+
+void PtySession::claimWindowSize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -252,6 +256,28 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;
         pump(20ms);
     }
+}
+
+// Filled through a file description of its own, so the program's stays blocking; with NUL
+// bytes, which the terminal ignores once it reads them.
+void PtySession::stopReading() {
+    char name[128];
+    if (ttyname_r(slave_, name, sizeof name) != 0) return;
+    const int filler = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (filler < 0) return;
+    const std::string nothing(4096, '\0');
+    while (write(filler, nothing.data(), nothing.size()) > 0) {
+    }
+    close(filler);
+}
+
+std::optional<int> PtySession::waitForExitUnread(std::chrono::milliseconds deadline) {
+    if (!exitStatus_ && childExit_ >= 0) {
+        pollfd shell{childExit_, POLLIN, 0};
+        poll(&shell, 1, static_cast<int>(deadline.count()));
+    }
+    reapIfExited();
+    return exitStatus_;
 }
 
 termios PtySession::lineSettings() const {

@@ -69,6 +69,9 @@ public:
     void sendSignal(int signal);
     // The user resizes the window: the terminal reflows and the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // The terminal reports a window size that it does not show (a broken or hostile one): the
+    // program gets SIGWINCH, the screen read back stays as it is.
+    void claimWindowSize(int rows, int columns);
     // The user closes the terminal window: the pty master goes away, and the program's input
     // is at its end. Nothing more can be read from the screen afterwards.
     void closeWindow();
@@ -79,6 +82,12 @@ public:
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline);
     // The raw wait status, or nothing if the program is still running at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = kDeadline);
+    // The terminal stops reading (a frozen window, a stalled link): what the program has not
+    // had read yet fills up until its next write blocks. Reading resumes with the next call
+    // that reads the screen.
+    void stopReading();
+    // As waitForExit, but reading nothing meanwhile: the terminal stays stalled.
+    std::optional<int> waitForExitUnread(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }
     // Whether the game is stopped (job control), not running.
     bool stopped() const;

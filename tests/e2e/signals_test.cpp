@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/first_maze.h"
@@ -53,6 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"BadSystemCall", SIGSYS}, SignalCase{"Abort", SIGABRT}, SignalCase{"BusError", SIGBUS},
                       SignalCase{"FloatingPoint", SIGFPE}, SignalCase{"Segfault", SIGSEGV}),
     [](const auto& tested) { return tested.param.name; });
+
+// A terminal that stops reading (a frozen window, a stalled ssh session) blocks the game's
+// writes. A signal still ends the game, without the terminal reading anything; when it reads
+// again, the way back is what it gets.
+class SignalWhileStalled : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalWhileStalled, EndsTheGameWithoutTheTerminalReading) {
+    const int signal = GetParam().signal;
+    PtySession session({"/D50"}, kUserScreen);
+    const GameScreen game(session);
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
+        << session.screenDump();
+
+    session.stopReading();
+    std::this_thread::sleep_for(500ms);  // five frames: the game is held up in a write
+    session.sendSignal(signal);
+    EXPECT_TRUE(endedBySignal(session.waitForExitUnread(), signal));
+    session.waitForExit();
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(showsUserScreen(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileStalled,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
+                         [](const auto& tested) { return tested.param.name; });
 
 class StopDuringPlay : public ::testing::TestWithParam<SignalCase> {};
 

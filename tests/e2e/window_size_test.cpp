@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -73,6 +74,31 @@ TEST(WindowSize, SquareMazeAtTheTopOfAnEightyByTwentyFourWindow) {
         << "not on the top row\n"
         << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
+}
+
+// A window that claims 10000 x 10000 or 65535 x 65535 cells costs what a standard one does:
+// the margins are erased, not drawn blank by blank, and nothing the game keeps grows.
+TEST(WindowSize, AHugeWindowCostsWhatAStandardOneDoes) {
+    for (const int side : {10000, 65535}) {
+        PtySession session({"/D50"});
+        const GameScreen game(session);
+        ASSERT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); })) << session.screenDump();
+        const std::optional<long> before = session.residentKiB();
+        ASSERT_TRUE(before);
+        const std::size_t sentBefore = session.bytesWritten();
+
+        session.claimWindowSize(side, side);
+        const auto settled = std::chrono::steady_clock::now() + 1s;  // the repaint and ten frames
+        session.waitUntil([&] { return std::chrono::steady_clock::now() >= settled; }, 2s);
+        const std::optional<long> after = session.residentKiB();
+        ASSERT_TRUE(after) << side << ": the game ended";
+        constexpr std::size_t kMostBytes = 64 * 1024;  // a full 80 x 25 repaint is a few kilobytes
+        EXPECT_LT(session.bytesWritten() - sentBefore, kMostBytes) << side;
+        constexpr long kMostGrowthKiB = 4 * 1024;
+        EXPECT_LT(*after - *before, kMostGrowthKiB)
+            << side << ": resident memory grew from " << *before << " KiB to " << *after << " KiB";
+        EXPECT_TRUE(endsOnEscape(session)) << side;
+    }
 }
 
 bool noticeShown(const PtySession& session) {

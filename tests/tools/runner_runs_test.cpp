@@ -1,5 +1,6 @@
 // The headless runner as a program: a mazes file it cannot play ends it with a message and
 // status 2 (never a hang or a crash), and `args` and `key` reach the game as written.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
         MazesCase{"RowTooLong", "maze 1: Wide\n|" + kOpen + " |\n", "line 2: expected a row of 13 characters"},
         MazesCase{"NoHeader", mazeRows(kOpen, 13), "line 1: expected \"maze <number>: <name>\""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// What is named as the mazes file but cannot be one is refused at once: a FIFO would block the
+// open for ever, /dev/zero would be read until memory ran out.
+TEST_F(RunnerRun, AMazesFileThatIsNotARegularFileOfAMazesFilesSizeIsRefused) {
+    ASSERT_EQ(mkfifo((dir_ / "fifo.mazes").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder.mazes");
+    std::ofstream large(dir_ / "large.mazes", std::ios::binary);
+    for (int line = 0; line < 20000; ++line) large << "# " << std::string(60, 'x') << "\n";  // 1.2 MB
+    large.close();
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"fifo.mazes", "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+          Case{"folder.mazes", "not a regular file"}, Case{"large.mazes", "larger than any mazes file can be"}}) {
+        const HeadlessRun result = run(std::string("mazes ") + c.file + "\nend 5\n");
+        EXPECT_EQ(result.status, 2) << c.file << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.file << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.file << ": nothing is played";
+    }
+}
+
+// The help screen waits for a key for ever, and level 2 never comes: the run stops at the bound.
+TEST_F(RunnerRun, ARunThatNeverReachesItsEndStopsAtTheBound) {
+    const HeadlessRun result = run("args /?\nendlevel 2\n");
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find("the run reached poll 1000000, the most a run may take, before its end"),
+              std::string::npos)
+        << result.err;
+}
 
 TEST_F(RunnerRun, AMissingMazesFileEndsTheRunWithStatus2) {
     const HeadlessRun result = run("mazes absent.mazes\nend 5\n");

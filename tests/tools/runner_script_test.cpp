@@ -106,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"TimeMinutesOutOfRange", "time 12:60:00", "bad time 12:60:00"},
                       RefusedCase{"TimeHoursOneDigit", "time 8:30:15", "bad time 8:30:15"},
                       RefusedCase{"TimeSignedField", "time 12:-1:00", "bad time 12:-1:00"},
-                      RefusedCase{"TimeWithoutSeconds", "time 12:00", "bad time 12:00"}),
+                      RefusedCase{"TimeWithoutSeconds", "time 12:00", "bad time 12:00"},
+                      RefusedCase{"EndNegative", "end -1", "a poll or level is 0 or more, not -1"},
+                      RefusedCase{"KeyNegative", "key -5 a", "a poll or level is 0 or more, not -5"},
+                      RefusedCase{"ShowNegative", "show -2 state", "a poll or level is 0 or more, not -2"},
+                      RefusedCase{"SetNegativePoll", "set -3 score 5", "a poll or level is 0 or more, not -3"},
+                      RefusedCase{"EndlevelNegative", "endlevel -1", "a poll or level is 0 or more, not -1"},
+                      RefusedCase{"ShowlevelNegative", "showlevel -7", "a poll or level is 0 or more, not -7"},
+                      RefusedCase{"EndNotANumber", "end 5x", "cannot read \"end 5x\""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // HACKING.md describes the script for its users; the reader must know exactly the verbs it

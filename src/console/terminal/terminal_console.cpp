@@ -57,13 +57,17 @@ std::optional<std::string> terminalProblem() {
            " not one: run it in a terminal window without redirecting input or output.";
 }
 
-void TerminalConsole::FdOutput::write(std::string_view bytes) {
+void TerminalConsole::FdOutput::send() {
+    if (waiting_.empty()) return;
+    const terminal_signals::HeldSignals stop(true);
+    std::string_view bytes = waiting_;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // the terminal is gone; there is nobody to tell
+        if (written <= 0) break;  // the terminal is gone; there is nobody to tell
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    waiting_.clear();
 }
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd) : Console(80), input_(inputFd), output_(outputFd) {
@@ -76,16 +80,21 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd) : Console(80), input
 TerminalConsole::~TerminalConsole() { restoreConsole(); }
 
 // Raw keys: no signals from the keyboard, no line editing or echo, no flow control, CR as CR.
+// Modes change at once (TCSANOW): waiting for the output to drain would wait for ever on a
+// terminal that has stopped reading, with the signals held.
 void TerminalConsole::takeTerminal() {
-    const terminal_signals::HeldSignals held;
-    termios raw = original_;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(input_, TCSADRAIN, &raw);
-    terminal_signals::setHolding(true);
-    output_.write(kTakeTerminal);
+    {
+        const terminal_signals::HeldSignals held;
+        termios raw = original_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(input_, TCSANOW, &raw);
+        terminal_signals::setHolding(true);
+        output_.write(kTakeTerminal);
+    }
+    output_.send();
 }
 
 void TerminalConsole::resumeIfContinued() {
@@ -140,11 +149,16 @@ bool TerminalConsole::drawNow() {
     }
     redraw_ = false;
     presentedChanges_ = screen().changes();
-    // What the terminal shows and the way back change together (the notice for a small
-    // window may be the first thing on the alternate screen).
-    const terminal_signals::HeldSignals held;
-    const bool fits = presenter_.present(screen(), size_);
-    updateRestoreBytes();
+    // What the terminal is to show and the way back change together (the notice for a small
+    // window may be the first thing on the alternate screen); a signal while the bytes are
+    // sent gives back the new state.
+    bool fits = false;
+    {
+        const terminal_signals::HeldSignals held;
+        fits = presenter_.present(screen(), size_);
+        updateRestoreBytes();
+    }
+    output_.send();
     return fits;
 }
 
@@ -241,15 +255,22 @@ void TerminalConsole::hangUp() {
 
 void TerminalConsole::updateRestoreBytes() { terminal_signals::setRestoreBytes(presenter_.restoreSequence(screen())); }
 
+// The bytes go out while a signal can still end the program and give the terminal back
+// (a terminal that has stopped reading holds the write up); only then are the modes restored.
 void TerminalConsole::restoreConsole() {
     if (restored_) return;
     restored_ = true;
+    {
+        const terminal_signals::HeldSignals held;
+        // What the normal screen shows stays after the program: bring it fully up to date first.
+        if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize(output_.fd()));
+        updateRestoreBytes();
+        output_.write(presenter_.restoreSequence(screen()));
+    }
+    output_.send();
     const terminal_signals::HeldSignals held;
-    // What the normal screen shows stays after the program: bring it fully up to date first.
-    if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize(output_.fd()));
     terminal_signals::setHolding(false);
-    output_.write(presenter_.restoreSequence(screen()));
-    ::tcsetattr(input_, TCSADRAIN, &original_);
+    ::tcsetattr(input_, TCSANOW, &original_);
 }
 
 }  // namespace tavlik::console

@@ -54,14 +54,19 @@ protected:
     std::string readKey() override;
 
 private:
+    // Keeps what is written until send(): it is made while signals are held (so that the
+    // screen and the way back change together) and sent once they are not, so a terminal
+    // that stops reading never keeps a signal from ending the program.
     class FdOutput final : public TerminalOutput {
     public:
         explicit FdOutput(int fd) : fd_(fd) {}
-        void write(std::string_view bytes) override;
+        void write(std::string_view bytes) override { waiting_ += bytes; }
+        void send();
         int fd() const { return fd_; }
 
     private:
         int fd_;
+        std::string waiting_;
     };
 
     void takeTerminal();

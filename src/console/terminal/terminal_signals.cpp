@@ -63,10 +63,22 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
+// A terminal that has stopped reading (a frozen window, a stalled link) must not hold the way
+// back up: the game's screen is being left, so what it has not sent yet is dropped, which
+// makes room, and the bytes that give the display back go out without waiting. When the
+// terminal reads again, they are what it gets.
+void writeWithoutBlocking(int fd, const char* bytes, std::size_t length) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    writeAll(fd, bytes, length);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);  // the flag is shared with the shell
+}
+
 void giveTerminalBack() {
     if (!gHolding.exchange(false)) return;
+    ::tcflush(gOutputFd, TCOFLUSH);
     const int current = gRestoreCurrent.load();
-    writeAll(gOutputFd, gRestoreBytes[current], gRestoreLength[current]);
+    writeWithoutBlocking(gOutputFd, gRestoreBytes[current], gRestoreLength[current]);
     ::tcsetattr(gTerminalFd, TCSANOW, &gOriginal);
 }
 
@@ -226,7 +238,12 @@ void endAs(int signalNumber) {
 
 bool takeContinued() { return gContinued.exchange(false); }
 
-HeldSignals::HeldSignals() { ::pthread_sigmask(SIG_BLOCK, &gHeld, &previous_); }
+HeldSignals::HeldSignals(bool stopOnly) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    if (sigismember(&gHeld, SIGTSTP) == 1) sigaddset(&stop, SIGTSTP);
+    ::pthread_sigmask(SIG_BLOCK, stopOnly ? &stop : &gHeld, &previous_);
+}
 
 HeldSignals::~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 

@@ -24,6 +24,10 @@ void setTerminationHook(void (*hook)());
 // the program continues.
 namespace terminal_signals {
 
+// A handler gives the terminal back without ever blocking: output not yet sent is dropped and
+// the restore bytes are written without waiting, so a terminal that has stopped reading
+// cannot keep a signal from ending the program.
+//
 // Installs the handlers (on the calling thread's alternate stack: call it from the thread
 // that plays). `original` is the terminal mode to put back on `terminalFd`.
 void install(int terminalFd, int outputFd, const termios& original);
@@ -48,10 +52,12 @@ bool takeContinued();
 // the terminal shows and the bytes that give it back change together, and a handler never
 // finds the terminal half taken or half given back. Crash signals are never held (a fault
 // while held could not be handled), nor TTIN and TTOU (they must stop a program in the
-// background before it touches the terminal).
+// background before it touches the terminal). With `stopOnly`, only TSTP waits: for a write
+// that a terminal which stopped reading may hold up, which a signal must still end but a
+// stop must not cut in two (the rest would land on the user's screen).
 class HeldSignals {
 public:
-    HeldSignals();
+    explicit HeldSignals(bool stopOnly = false);
     ~HeldSignals();
     HeldSignals(const HeldSignals&) = delete;
     HeldSignals& operator=(const HeldSignals&) = delete;
