@@ -1,36 +1,60 @@
-// Program entry: checks that there is a terminal to play on, joins the arguments into the
-// command line and hands over to the game on the terminal's platform.
+// Program entry: the game on the terminal, keeping the player's records; `--scores` and
+// `--replay`, which show those records.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "console/terminal/terminal_console.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "mazes/maze_catalogue.h"
+#include "platform/run_keeper.h"
 #include "platform/terminal/terminal_platform.h"
+#include "records/replay_plan.h"
+#include "records/replayer.h"
+#include "records/scores_text.h"
+#include "records/system/record_keeper.h"
+#include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
 #include "support/random_source.h"
+#include "support/system/system_time_of_day.h"
 
-int main(int argc, char** argv) {
-    using namespace tavlik;
-    if (argc == 2 && std::string_view(argv[1]) == "--scores") return records::showScores();  // needs no terminal
+namespace {
+
+using namespace tavlik;
+
+// How long the last screen of a replay stays in view unless a key is typed.
+constexpr double kReplayEndHoldSeconds = 5.0;
+
+// Plays on the terminal with `run` beside the game; returns the exit status. A replay that
+// reaches its game's end holds the screen as the game left it, then ends.
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
+    platform::TerminalPlatform terminal(run);
+    mazes::MazeCatalogue catalogue;
+    support::RandomSource random;
+    game::Services services(terminal, catalogue, random, commandLine);
+    int status = 0;
+    try {
+        status = game::runGame(services);
+    } catch (const records::ReplayAtEnd&) {
+        terminal.holdScreen(kReplayEndHoldSeconds);
+    } catch (const records::ReplayStopped&) {
+    }
+    terminal.close();
+    return status;
+}
+
+// Guards a run on the terminal: the terminal is there, and every way out gives it back.
+template <typename Run>
+int onTerminal(Run&& run) {
     if (auto problem = console::terminalProblem()) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }
     try {
-        const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
-        platform::TerminalPlatform terminal(commandLine);
-        mazes::MazeCatalogue catalogue;
-        support::RandomSource random;
-        game::Services services(terminal, catalogue, random, commandLine);
-        const int status = game::runGame(services);
-        terminal.close();
-        std::fputs(terminal.endOfRunText().c_str(), stdout);
-        return status;
+        return run();
     } catch (const console::EndedWhileHeld& ended) {
         return ended.status;  // the sound and the console are closed by now
     } catch (const std::exception& error) {
@@ -38,4 +62,52 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
         return 1;
     }
+}
+
+int play(const std::string& commandLine) {
+    return onTerminal([&] {
+        support::SystemTimeOfDay systemTime;
+        records::RecordKeeper keeper(commandLine, systemTime);
+        const int status = playOnTerminal(keeper, commandLine);
+        std::fputs(keeper.endOfRunText().c_str(), stdout);
+        return status;
+    });
+}
+
+int replay(const std::optional<std::string>& which) {
+    std::string why;
+    const auto recording = records::recordingToReplay(which, why);
+    if (!recording) {
+        std::fprintf(stderr, "tavlik: nothing to replay: %s\n", why.c_str());
+        return 1;
+    }
+    auto reading = records::readReplayPlan(*recording);
+    if (!reading.plan) {
+        std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n", reading.fault.c_str());
+        return 1;
+    }
+    return onTerminal([&] {
+        const std::string args = reading.plan->args;
+        records::Replayer replayer(std::move(*reading.plan));
+        playOnTerminal(replayer, args);
+        const std::string fault = replayer.endFault();
+        if (!fault.empty()) {
+            std::printf("Tavlik: %s\n", fault.c_str());
+            return 1;
+        }
+        std::printf("Tavlik: the replay reached its game's end: %s\n",
+                    records::pointsAndMazesText(replayer.recordedEnd().points, replayer.recordedEnd().mazes).c_str());
+        return 0;
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--scores"}) return records::showScores();  // needs no terminal
+    if (!arguments.empty() && arguments.front() == "--replay" && arguments.size() <= 2) {
+        return replay(arguments.size() == 2 ? std::optional<std::string>(arguments[1]) : std::nullopt);
+    }
+    return play(game::joinArguments(arguments));
 }

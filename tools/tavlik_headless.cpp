@@ -3,8 +3,8 @@
 //
 //   tavlik_headless SCRIPT        (SCRIPT "-" reads standard input)
 //
-// The script's lines are described once, for users, in README.md ("The headless runner");
-// runner_script.h reads them, and a test keeps its list of verbs and the README's in step.
+// The script's lines are described once, in HACKING.md ("The headless runner");
+// script/runner_script.h reads them, and a test keeps its list of verbs and the guide's in step.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +28,8 @@
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
 #include "runner_output.h"
-#include "runner_script.h"
+#include "script/runner_script.h"
+#include "script/scripted_time_of_day.h"
 #include "sim/simulated_game.h"
 #include "support/time_of_day.h"
 
@@ -44,19 +45,14 @@ struct LevelReached {
 };
 
 // Hands out the script's times one start-up after another and says which it used.
-class ScriptedTimeOfDay final : public support::TimeOfDay {
+class PrintedTimeOfDay final : public script::ScriptedTimeOfDay {
 public:
-    explicit ScriptedTimeOfDay(std::vector<float> times) : times_(std::move(times)) {}
+    using ScriptedTimeOfDay::ScriptedTimeOfDay;
     float secondsSinceMidnight() override {
-        const float t = times_[std::min(next_, times_.size() - 1)];
-        ++next_;
-        std::printf("start-up %zu time=%.2f\n", next_, static_cast<double>(t));
+        const float t = ScriptedTimeOfDay::secondsSinceMidnight();
+        std::printf("start-up %zu time=%.2f\n", startUps(), static_cast<double>(t));
         return t;
     }
-
-private:
-    std::vector<float> times_;
-    std::size_t next_ = 0;
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -106,8 +102,8 @@ mazes::MazeCatalogue loadMazes(const std::string& path) {
     return mazes::MazeCatalogue(mazes::textSequence(records));
 }
 
-int run(const Script& script) {
-    ScriptedTimeOfDay timeOfDay(script.times);
+int run(const script::Script& script) {
+    PrintedTimeOfDay timeOfDay(script.times);
     sim::SimulatedGame headless(
         timeOfDay, script.mazesFile.empty() ? mazes::MazeCatalogue() : loadMazes(script.mazesFile), script.args);
     auto& console = headless.console;
@@ -125,7 +121,7 @@ int run(const Script& script) {
     };
     console.setPollObserver([&](std::uint64_t poll) {
         if (poll >= script.end) throw ScriptEnded{};
-        if (poll >= kMostPolls) throw BoundReached{};
+        if (poll >= script::kMostPolls) throw BoundReached{};
         for (auto [it, last] = script.sets.equal_range(poll); it != last; ++it) {
             auto& field = it->second.first == "score" ? game.state.score : game.state.force;
             field = static_cast<std::int16_t>(it->second.second);
@@ -155,7 +151,7 @@ int run(const Script& script) {
         std::printf("@ stopped at %s\n", reached.heading.c_str());
     } catch (const BoundReached&) {
         std::fflush(stdout);
-        std::cerr << "tavlik_headless: the run reached poll " << kMostPolls
+        std::cerr << "tavlik_headless: the run reached poll " << script::kMostPolls
                   << ", the most a run may take, before its end\n";
         return 2;
     }
@@ -170,7 +166,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[1];
-    if (path == "-") return run(readScript(std::cin, std::filesystem::current_path()));
-    std::istringstream text(readFile(path));
-    return run(readScript(text, std::filesystem::path(path).parent_path()));
+    try {
+        if (path == "-") return run(script::readScript(std::cin, std::filesystem::current_path()));
+        std::istringstream text(readFile(path));
+        return run(script::readScript(text, std::filesystem::path(path).parent_path()));
+    } catch (const script::ScriptError& error) {
+        std::cerr << "tavlik_headless: " << error.what() << "\n";
+        return 2;
+    }
 }

@@ -11,10 +11,6 @@ std::string counted(std::int64_t count, const char* one, const char* many) {
     return groupedNumber(count) + " " + (count == 1 ? one : many);
 }
 
-std::string pointsAndMazes(const GameRecord& game) {
-    return "Tavlik: " + counted(game.points, "point", "points") + ", " + counted(game.mazes, "maze", "mazes");
-}
-
 std::string padLeft(const std::string& text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
@@ -31,6 +27,10 @@ std::string shownDate(const DateTime& when) {
 }
 
 }  // namespace
+
+std::string pointsAndMazesText(std::int64_t points, std::int64_t mazes) {
+    return counted(points, "point", "points") + ", " + counted(mazes, "maze", "mazes");
+}
 
 std::string groupedNumber(std::int64_t value) {
     const bool negative = value < 0;
@@ -86,12 +86,13 @@ std::string scoresText(const HallOfFame& table) {
 }
 
 std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games) {
-    return pointsAndMazes(game) + ": " + ordinal(place) + " best of " +
+    return "Tavlik: " + pointsAndMazesText(game.points, game.mazes) + ": " + ordinal(place) + " best of " +
            counted(static_cast<std::int64_t>(games), "game", "games") + " (tavlik --scores)";
 }
 
 std::string notKeptLine(const GameRecord& game, const std::string& why) {
-    return pointsAndMazes(game) + ": the record could not be kept" + (why.empty() ? "" : " (" + why + ")");
+    return "Tavlik: " + pointsAndMazesText(game.points, game.mazes) + ": the record could not be kept" +
+           (why.empty() ? "" : " (" + why + ")");
 }
 
 }  // namespace tavlik::records

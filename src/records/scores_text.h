@@ -14,6 +14,9 @@ std::string ordinal(std::size_t place);
 // The /D switch that gives `delayCount`: 100000 as "/D100", 1500 as "/D1.5".
 std::string delaySwitch(std::int32_t delayCount);
 
+// "1,234 points, 1 maze".
+std::string pointsAndMazesText(std::int64_t points, std::int64_t mazes);
+
 // What `tavlik --scores` prints: the best ten and the number of games in all.
 std::string scoresText(const HallOfFame& table);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "runner_script.h"
+#include "script/runner_script.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/simulated_game.h"
 #include "support/time_of_day.h"
@@ -20,9 +20,9 @@
 namespace tavlik::records {
 namespace {
 
-tools::Script readBack(const std::string& script) {
+script::Script readBack(const std::string& script) {
     std::istringstream in(script);
-    return tools::readScript(in, std::filesystem::current_path());
+    return script::readScript(in, std::filesystem::current_path());
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -75,8 +75,8 @@ TEST(Recording, EveryHundredthOfTheDayReadsBackAsTheSameTimeOfDay) {
     constexpr int kCoarse = 65536 * 100;
     for (int centis = 0; centis < 24 * 60 * 60 * 100; centis += centis < kCoarse ? 97 : 1) {
         const float seconds = support::timeOfDayFrom(0, 0, 0, centis);
-        const float back = tools::parseTime(timeText(seconds), 1);
-        if (!sameBits(back, seconds)) FAIL() << "hundredth " << centis << " gave " << timeText(seconds);
+        const auto back = script::readTimeOfDay(timeText(seconds));
+        if (!back || !sameBits(*back, seconds)) FAIL() << "hundredth " << centis << " gave " << timeText(seconds);
     }
     EXPECT_EQ(timeText(support::timeOfDayFrom(8, 30, 15, 25)), "08:30:15.25");
 }

@@ -18,8 +18,9 @@ TerminalPlatform::~TerminalPlatform() { close(); }
 
 void TerminalPlatform::holdScreen(double seconds) {
     terminal_.setKeySource({});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(seconds));
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     terminal_.present();
     while (std::chrono::steady_clock::now() < until && terminal_.pollKey().none()) terminal_.waitForInput(until);
 }

@@ -14,8 +14,12 @@ void RecordKeeper::attach(console::Console& console) {
 }
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
-    GameRecord record{pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.delayCount,
-                      localNow(), summary.arrowKeys, {}};
+    GameRecord record{pointsOf(summary.score, summary.rollovers),
+                      summary.mazesCleared,
+                      summary.delayCount,
+                      localNow(),
+                      summary.arrowKeys,
+                      {}};
     KeepResult kept;
     if (const auto folder = recordsFolder()) {
         kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));

@@ -55,6 +55,30 @@ bool writeNewFile(int folder, const char* name, std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> readSmallFile(int folder, const char* name, std::size_t limit, std::string& why) {
+    // O_NONBLOCK: a pipe named here cannot hold the program up.
+    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        why = systemError("it cannot be opened");
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = "it is not a file";
+        return std::nullopt;
+    }
+    std::string text;
+    if (!readUpTo(fd.get(), limit, text)) {
+        why = systemError("it cannot be read");
+        return std::nullopt;
+    }
+    if (text.size() > limit) {
+        why = "it is too large";
+        return std::nullopt;
+    }
+    return text;
+}
+
 TableOnDisk readTableFile(int folder) {
     TableOnDisk found;
     // O_NOFOLLOW: a link planted as the table is not followed. O_NONBLOCK: nor does a pipe in

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ struct TableOnDisk {
     std::string why;  // for Damaged and Unreadable
 };
 TableOnDisk readTableFile(int folder);
+
+// The text of a regular file of at most `limit` bytes, `name` taken relative to `folder`
+// (AT_FDCWD: the current folder); nullopt, with the reason in `why`, for anything else.
+std::optional<std::string> readSmallFile(int folder, const char* name, std::size_t limit, std::string& why);
 
 // Renames the table (whatever it is: a file, a link, a folder) to a name not yet taken and
 // returns that name; empty, with errno set, when it cannot.

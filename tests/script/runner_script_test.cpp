@@ -1,5 +1,5 @@
-// The headless runner's script reader: what `args` and `key` hand to the game, and the lines
-// it refuses with a message and status 2.
+// The runner's script reader: what `args` and `key` hand to the game, and the lines it refuses,
+// with the line's number and why.
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runner_script.h"
+#include "script/runner_script.h"
 
-namespace tavlik::tools {
+namespace tavlik::script {
 namespace {
 
 Script read(const std::string& text) {
@@ -74,7 +74,7 @@ TEST(RunnerScript, TimeReadsHoursMinutesSecondsAndHundredths) {
 struct RefusedCase {
     const char* name;
     const char* line;
-    const char* message;  // a regular expression for what stderr shows
+    const char* message;  // how the reason starts
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
@@ -83,10 +83,15 @@ const char* const kSetRange = "set takes score or force and a value from -32768 
 
 class RefusedLine : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedLine, EndsWithStatus2AndSaysWhy) {
+TEST_P(RefusedLine, IsRefusedWithItsNumberAndWhy) {
     const RefusedCase& c = GetParam();
-    EXPECT_EXIT(read(std::string("# first line\n") + c.line), ::testing::ExitedWithCode(2),
-                std::string("script line 2: ") + c.message);
+    try {
+        read(std::string("# first line\n") + c.line);
+        ADD_FAILURE() << "read without complaint: " << c.line;
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.line(), 2);
+        EXPECT_EQ(std::string(error.what()).rfind(std::string("script line 2: ") + c.message, 0), 0u) << error.what();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,9 +133,8 @@ TEST(RunnerScript, ReadsExactlyTheVerbsTheGuideDescribes) {
         if (!inRunnerSection || line.rfind("| `", 0) != 0) continue;
         described.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
     }
-    const std::set<std::string> known(kScriptVerbs.begin(), kScriptVerbs.end());
-    EXPECT_EQ(described, known);
+    EXPECT_EQ(described, scriptVerbs());
 }
 
 }  // namespace
-}  // namespace tavlik::tools
+}  // namespace tavlik::script

@@ -1,0 +1,20 @@
+#include "records/replayer.h"
+
+#include "records/game_record.h"
+
+namespace tavlik::records {
+
+void Replayer::attach(console::Console& console) {
+    console.setKeySource([this](std::uint64_t poll, const console::Key& typed) {
+        if (typed == console::keys::kEscape) throw ReplayStopped{};
+        if (poll > plan_.end.polls) throw ReplayAtEnd{};
+        const auto key = plan_.keys.find(poll);
+        return key == plan_.keys.end() ? console::keys::kNone : console::Key::fromText(key->second);
+    });
+}
+
+void Replayer::gameEnded(const platform::GameSummary& summary) {
+    reached_ = {pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.polls};
+}
+
+}  // namespace tavlik::records

@@ -1,0 +1,12 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tavlik::records {
+
+// The text of the recording `tavlik --replay` asks for: with no word the last game's, with a
+// number N the N-th best game's, with anything else the file of that name. nullopt, with the
+// reason in `why`, when there is none to read.
+std::optional<std::string> recordingToReplay(const std::optional<std::string>& which, std::string& why);
+
+}  // namespace tavlik::records

@@ -1,0 +1,218 @@
+#include "script/runner_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "console/key.h"
+#include "support/time_of_day.h"
+
+namespace tavlik::script {
+
+namespace {
+
+// One script line being read: its words after the verb, its number for messages, and the
+// script it adds to.
+struct Line {
+    std::istringstream words;
+    std::string text;
+    std::string verb;
+    int number;
+    const std::filesystem::path& directory;
+    Script& script;
+    std::uint64_t& lastEvent;
+
+    [[noreturn]] void refuse(const std::string& why) const { throw ScriptError(number, why); }
+};
+
+// The next word as a poll or level number: decimal digits only. A minus sign is refused: read
+// as an unsigned number, "-1" would be 2^64 - 1.
+std::uint64_t readNumber(Line& line) {
+    std::string word;
+    if (!(line.words >> word)) line.refuse("cannot read \"" + line.text + "\"");
+    if (word.size() > 1 && word[0] == '-' && word.find_first_not_of("0123456789", 1) == std::string::npos) {
+        line.refuse("a poll or level is 0 or more, not " + word);
+    }
+    std::uint64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc{} || stop != end) line.refuse("cannot read \"" + line.text + "\"");
+    return value;
+}
+
+// A poll that an event happens at; the default end counts from the last one.
+std::uint64_t readEventPoll(Line& line) {
+    const std::uint64_t poll = readNumber(line);
+    line.lastEvent = std::max(line.lastEvent, poll);
+    return poll;
+}
+
+// A byte written 0xNN (two hexadecimal digits).
+std::optional<char> hexByte(const std::string& word) {
+    if (word.size() != 4 || word.rfind("0x", 0) != 0) return std::nullopt;
+    unsigned value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data() + 2, end, value, 16);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return static_cast<char>(value);
+}
+
+std::string keyNamed(const std::string& name, const Line& line) {
+    using namespace console::keys;
+    static const std::map<std::string, std::string> named{{"ESC", kEscape.text()},     {"SPACE", kSpace.text()},
+                                                          {"ENTER", kEnter.text()},    {"TAB", kTab.text()},
+                                                          {"UP", kArrowUp.text()},     {"DOWN", kArrowDown.text()},
+                                                          {"LEFT", kArrowLeft.text()}, {"RIGHT", kArrowRight.text()}};
+    if (auto it = named.find(name); it != named.end()) return it->second;
+    if (name.size() == 1) return name;
+    if (const auto byte = hexByte(name)) return std::string(1, *byte);
+    line.refuse("unknown key " + name);
+}
+
+// One key: a name, or "0x00 0xNN" for any extended key (code 0 and a scan code).
+std::string readKey(Line& line) {
+    std::string name;
+    if (!(line.words >> name)) line.refuse("missing key");
+    std::string key = keyNamed(name, line);
+    if (std::string scan; line.words >> scan) {
+        const auto code = hexByte(scan);
+        if (name != "0x00" || !code) {
+            line.refuse("an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+        }
+        key += *code;
+    }
+    if (std::string extra; line.words >> extra) line.refuse("one key only, not \"" + extra + "\" as well");
+    return key;
+}
+
+// One two-digit field of a time, after its separator (none before the hours), below a limit.
+std::optional<int> timeField(const char*& at, const char* end, char separator, int limit) {
+    if (separator != '\0' && (at == end || *at++ != separator)) return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (end - at < 2 || !digit(at[0]) || !digit(at[1])) return std::nullopt;
+    const int value = (at[0] - '0') * 10 + (at[1] - '0');
+    at += 2;
+    return value < limit ? std::optional<int>(value) : std::nullopt;
+}
+
+float readTime(Line& line) {
+    std::string text;
+    line.words >> text;
+    const auto time = readTimeOfDay(text);
+    if (!time) line.refuse("bad time " + text);
+    return *time;
+}
+
+// What to print: the words that follow, or everything.
+std::set<std::string> readWhat(Line& line) {
+    static const std::set<std::string> everything{"screen", "state", "sound"};
+    std::set<std::string> what;
+    for (std::string word; line.words >> word;) {
+        if (!everything.count(word)) line.refuse("cannot show \"" + word + "\" (screen, state or sound)");
+        what.insert(word);
+    }
+    return what.empty() ? everything : what;
+}
+
+// The text after the verb and the one blank or tab that follows it, kept exactly.
+std::string restAfterVerb(const Line& line) {
+    const std::size_t verbEnd = line.text.find(line.verb) + line.verb.size();
+    return verbEnd < line.text.size() ? line.text.substr(verbEnd + 1) : std::string();
+}
+
+void readSet(Line& line) {
+    const std::uint64_t poll = readEventPoll(line);
+    std::string field;
+    int value = 0;
+    if (!(line.words >> field >> value) || (field != "score" && field != "force") || value < INT16_MIN ||
+        value > INT16_MAX) {
+        line.refuse("set takes score or force and a value from -32768 to 32767");
+    }
+    line.script.sets.emplace(poll, std::make_pair(field, value));
+}
+
+void readKeys(Line& line) {
+    const std::uint64_t poll = readEventPoll(line);
+    std::string typed;
+    if (!(line.words >> typed)) line.refuse("missing key");
+    for (char c : typed) line.script.keys.emplace(poll, std::string(1, c));
+}
+
+void readMazes(Line& line) {
+    std::string file;
+    if (!(line.words >> file)) line.refuse("mazes takes a file name");
+    line.script.mazesFile = (line.directory / file).string();
+}
+
+using VerbReader = void (*)(Line&);
+
+const std::map<std::string_view, VerbReader>& verbReaders() {
+    static const std::map<std::string_view, VerbReader> readers{
+        {"time", [](Line& line) { line.script.times.push_back(readTime(line)); }},
+        {"args", [](Line& line) { line.script.args = restAfterVerb(line); }},
+        {"mazes", readMazes},
+        {"key",
+         [](Line& line) {
+             const std::uint64_t poll = readEventPoll(line);
+             line.script.keys.emplace(poll, readKey(line));
+         }},
+        {"keys", readKeys},
+        {"show",
+         [](Line& line) {
+             const std::uint64_t poll = readEventPoll(line);
+             line.script.shows[poll] = readWhat(line);
+         }},
+        {"set", readSet},
+        {"autoplay", [](Line& line) { line.script.autoplay = true; }},
+        {"showlevel",
+         [](Line& line) {
+             const std::uint64_t level = readNumber(line);
+             line.script.levelShows[level] = readWhat(line);
+         }},
+        {"endlevel", [](Line& line) { line.script.endLevel = readNumber(line); }},
+        {"end", [](Line& line) { line.script.end = readEventPoll(line); }},
+    };
+    return readers;
+}
+
+}  // namespace
+
+// Nothing but the form: "08:30:15.250" must not pass as 2.5 seconds later.
+std::optional<float> readTimeOfDay(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto h = timeField(at, end, '\0', 24);
+    const auto m = timeField(at, end, ':', 60);
+    const auto s = timeField(at, end, ':', 60);
+    const auto hundredths = at == end ? std::optional<int>(0) : timeField(at, end, '.', 100);
+    if (!h || !m || !s || !hundredths || at != end) return std::nullopt;
+    return support::timeOfDayFrom(*h, *m, *s, *hundredths);
+}
+
+std::set<std::string> scriptVerbs() {
+    std::set<std::string> verbs;
+    for (const auto& [verb, reader] : verbReaders()) verbs.emplace(verb);
+    return verbs;
+}
+
+Script readScript(std::istream& in, const std::filesystem::path& directory) {
+    Script script;
+    std::uint64_t lastEvent = 0;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        Line line{std::istringstream(text), text, {}, number, directory, script, lastEvent};
+        if (!(line.words >> line.verb) || line.verb[0] == '#') continue;
+        const auto reader = verbReaders().find(line.verb);
+        if (reader == verbReaders().end()) line.refuse("cannot read \"" + text + "\"");
+        reader->second(line);
+    }
+    // With `endlevel` and no `end`, kMostPolls is the end.
+    if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
+    if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
+    return script;
+}
+
+}  // namespace tavlik::script
