@@ -21,8 +21,8 @@ using console::colour::kYellow;
 // Row 9 is printed in two colours and is handled on its own.
 constexpr std::array<HelpLine, 8> kHelpTop{{
     {kLightGreen, "Tavlik  ----  Version 1.0"},
-    {kLightCyan, "A maze chase in text mode"},
-    {kLightCyan, "Manual: man tavlik"},
+    {kLightCyan, "--scores    hall of fame"},
+    {kLightCyan, "--replay [N|FILE]  replay"},
     {kWhite, "Clear dots from each maze"},
     {kWhite, "to proceed to next stage;"},
     {kWhite, "finished levels add three"},
@@ -41,9 +41,9 @@ constexpr std::array<HelpLine, 14> kHelpBottom{{
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},
+    {kLightCyan, "--arrows  arrows, P pause"},
     {kLightCyan, "The Tavlik developers"},
-    {kLightCyan, "Arrow keys, P to pause:"},
-    {kLightCyan, "tavlik --arrows"},
+    {kLightCyan, "More: man tavlik"},
     {kWhite, "Good Luck!"},
 }};
 

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/plain_run.h"
 #include "e2e/pty_harness.h"
@@ -60,6 +63,49 @@ TEST_F(Scores, EachGameLeavesItsLineOnTheTerminalAndIsKept) {
         << second;
     const auto run = scores();
     EXPECT_NE(run.standardOutput.find("Tavlik: 2 games\n"), std::string::npos) << run.standardOutput;
+}
+
+// What the terminal shows once `tavlik` with `arguments` has ended, and its status.
+struct Ended {
+    std::string shown;
+    std::optional<int> status;
+};
+Ended runToTheEnd(const std::vector<std::string>& arguments) {
+    PtySession session(arguments, kUserScreen);
+    Ended ended;
+    ended.status = session.waitForExit();
+    for (int row = 0; row < session.rows(); ++row) ended.shown += session.rowText(row) + "\n";
+    return ended;
+}
+
+TEST_F(Scores, TheLastGameIsReplayedToItsEnd) {
+    playShortGame();
+    const Ended replayed = runToTheEnd({"--replay"});
+    EXPECT_TRUE(exitedWith(replayed.status, 0));
+    EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end: 3 points, 0 mazes"), std::string::npos)
+        << replayed.shown;
+    const Ended best = runToTheEnd({"--replay", "1"});
+    EXPECT_TRUE(exitedWith(best.status, 0)) << best.shown;
+}
+
+TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
+    playShortGame();
+    fs::path recording;
+    for (const auto& entry : fs::directory_iterator(state_ / "tavlik")) {
+        if (entry.path().extension() == ".script") recording = entry.path();
+    }
+    ASSERT_FALSE(recording.empty());
+    std::ifstream in(recording);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string recorded = "points=3 ";
+    ASSERT_NE(text.find(recorded), std::string::npos) << text;
+    text.replace(text.find(recorded), recorded.size(), "points=30 ");
+    const fs::path edited = state_ / "edited.script";
+    std::ofstream(edited) << text;
+
+    const Ended replayed = runToTheEnd({"--replay", edited.string()});
+    EXPECT_TRUE(exitedWith(replayed.status, 1));
+    EXPECT_NE(replayed.shown.find("does not reach its recorded end"), std::string::npos) << replayed.shown;
 }
 
 TEST_F(Scores, AFolderThatCannotBeMadeCostsTheRecordNotTheGame) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,11 @@ TEST(ReplayPlan, RefusesWhatNoRecordingHolds) {
              Case{"an end elsewhere", replaced("end 10\n", "end 50\n"), "its end is not where"},
              Case{"two keys at one poll", replaced("key 3 0x00 0x48\n", "key 3 8\nkey 3 5\n"), "two keys"},
              Case{"a line no script has", replaced("key 1 6\n", "rm -rf /\n"), "script line"},
-             Case{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "script line 1"},
+             Case{"binary",
+                  std::string("\x7f"
+                              "ELF\x02\x01\x01\0\0",
+                              9),
+                  "script line 1"},
          }) {
         const ReplayReading reading = readReplayPlan(c.text);
         EXPECT_FALSE(reading.plan) << c.name;
