@@ -191,7 +191,8 @@ void printGroup(Lines::const_iterator first, Lines::const_iterator last, PlayWay
     const std::string label = "mean " + std::to_string(first->number) + "-" + std::to_string((last - 1)->number);
     std::printf("%-17s ", label.c_str());
     if (withLayout) {
-        std::printf("%5.1f %5.1f %5.1f %7.2f %8.1f %2d %2d ", mean([](const MazeLine& m) { return m.layout.openCells; }),
+        std::printf("%5.1f %5.1f %5.1f %7.2f %8.1f %2d %2d ",
+                    mean([](const MazeLine& m) { return m.layout.openCells; }),
                     mean([](const MazeLine& m) { return m.layout.loops; }),
                     mean([](const MazeLine& m) { return m.layout.deadEnds; }),
                     mean([](const MazeLine& m) { return m.layout.pocketStarts; }),

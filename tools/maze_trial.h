@@ -27,7 +27,8 @@ struct TrialResult {
 class TrialGame {
 public:
     TrialGame(const std::vector<mazes::MazeRecord>& mazes, float secondsSinceMidnight)
-        : timeOfDay_(secondsSinceMidnight), headless_(timeOfDay_, mazes::MazeCatalogue(mazes::textSequence(mazes)), "") {
+        : timeOfDay_(secondsSinceMidnight),
+          headless_(timeOfDay_, mazes::MazeCatalogue(mazes::textSequence(mazes)), "") {
         headless_.console.setPollObserver([this](std::uint64_t poll) {
             if (poll > lastPoll_) throw FrameLimit{};
             if (const auto key = autopilot_.key(headless_.game.state, poll)) {
