@@ -51,8 +51,9 @@ inline std::optional<char> firstStepToDot(const game::GameState& state, bool avo
 }
 
 // The key to press now. Around the chasers when a dot can be reached that way; otherwise it
-// wanders (the chasers follow it off the dots they guard), and after a long wander it goes
-// through a chaser (a capture costs a Force point; every maze brings three).
+// wanders (the chasers follow it off the dots they guard), and after a long wander, or at once
+// when it is hemmed in under a chaser, it goes through a chaser (a capture costs a Force point;
+// every maze brings three).
 class Autopilot {
 public:
     std::optional<char> key(const game::GameState& state, std::uint64_t poll) {
@@ -69,11 +70,16 @@ public:
                 return move.key;
             }
         }
-        return std::nullopt;
+        // Hemmed in. Under a chaser, standing costs a point every frame and a step through one
+        // costs one point once; otherwise standing costs nothing until a chaser comes, where
+        // the held key would walk into one.
+        if (chaserOn(state, state.playerRow, state.playerCol)) return firstStepToDot(state, false);
+        return kStandStill;
     }
 
 private:
     static constexpr int kLongestWander = 300;
+    static constexpr char kStandStill = ' ';  // any key but the four steering keys stops the player
     int wandered_ = 0;
 };
 
