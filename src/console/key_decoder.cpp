@@ -23,7 +23,7 @@ struct Step {
     bool csi = false;
 };
 
-constexpr Step waitForMore() { return Step{}; }
+Step waitForMore() { return Step{}; }
 Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { return Step{length, std::move(key)}; }
 Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
 
