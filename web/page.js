@@ -16,7 +16,7 @@ const TavlikPage = (() => {
 
   const canvas = document.getElementById('screen');
   const status = document.getElementById('status');
-  const context = canvas.getContext('2d', { alpha: false });
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: false });
 
   // The screen as last presented, and as drawn (code, attribute, shown: 3 bytes a cell).
   const cells = new Uint8Array(ROWS * MAX_COLUMNS * 2);
@@ -331,6 +331,7 @@ const TavlikPage = (() => {
       return Module.UTF8ToString(Module._tavlik_screen_text()).split('\n').slice(0, ROWS);
     },
     exitStatus() { return exitStatus; },
+    polls() { return Module._tavlik_polls(); },
     // The sound events the game has stamped so far (at most the first 20,000).
     soundLog() { return soundLog.slice(); },
     audioLive() { return audio.live; },

@@ -11,7 +11,10 @@ void PageConsole::typeBytes(std::string_view bytes) {
     keys_.expire(now + console::KeyDecoder::kEscapeWait);
 }
 
-std::string PageConsole::pollKey() { return keys_.nextKey(); }
+std::string PageConsole::pollKey() {
+    ++polls_;
+    return keys_.nextKey();
+}
 
 void PageConsole::present() {
     const console::Screen& model = screen();

@@ -26,11 +26,14 @@ public:
 
     // The screen as the terminal shows it: 25 rows of the screen's width, one line each.
     std::string screenText() const;
+    // Keyboard polls so far: every frame of play makes one, so the count shows the game going.
+    std::uint64_t polls() const { return polls_; }
 
 private:
     console::KeyDecoder keys_;
     std::array<std::uint8_t, console::Screen::kRows * console::Screen::kMaxColumns * 2> cells_{};
     std::uint64_t changesShown_ = ~std::uint64_t{0};
+    std::uint64_t polls_ = 0;
 };
 
 }  // namespace tavlik::web

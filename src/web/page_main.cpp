@@ -41,6 +41,8 @@ EMSCRIPTEN_KEEPALIVE const char* tavlik_screen_text() {
     return screenText.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->console.polls()) : 0; }
+
 EMSCRIPTEN_KEEPALIVE unsigned tavlik_glyph(int code) {
     return static_cast<unsigned>(tavlik::console::cp437ToUnicode(static_cast<std::uint8_t>(code)));
 }
