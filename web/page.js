@@ -33,9 +33,14 @@ const TavlikPage = (() => {
   let wakeTimer = 0;
   let exitStatus = null;
 
+  // When the game presented a changed screen, and when the canvas was drawn (web/measure).
+  const TIMES_KEPT = 4096;
+  const presentTimes = [], drawTimes = [];
+  const note = (times) => { if (times.length === TIMES_KEPT) times.shift(); times.push(performance.now()); };
+
   const soundLog = [];
   const SOUND_LOG_LIMIT = 20000;
-  const audio = { asked: false, live: false, context: null, node: null, originFrame: 0, report: null };
+  const audio = { asked: false, live: false, asleep: false, context: null, node: null, originFrame: 0, report: null };
 
   // ---- drawing ----
 
@@ -108,6 +113,7 @@ const TavlikPage = (() => {
   function draw() {
     drawPending = false;
     if (!glyphs) return;
+    note(drawTimes);
     if (!drawn || drawn.width !== width) {
       drawn = { width, cells: new Int16Array(ROWS * MAX_COLUMNS * 2).fill(-1) };
       context.fillStyle = '#000';
@@ -248,6 +254,7 @@ const TavlikPage = (() => {
       const running = new Promise((resolve) => {
         node.port.onmessage = (message) => {
           if (message.data.type === 'running') resolve();
+          if (message.data.type === 'idle') putAudioToSleep();
           if (message.data.type === 'report' && audio.report) audio.report(message.data);
         };
       });
@@ -257,16 +264,37 @@ const TavlikPage = (() => {
       if (exitStatus !== null) return;
       audio.context = audioContext;
       audio.node = node;
-      audio.originFrame = Math.round(audioContext.currentTime * SAMPLE_RATE) + LEAD_SAMPLES;
-      const at = Module._tavlik_hand_over();
-      const queue = Module.HEAPU8.slice(at, at + Module._tavlik_queue_size());
-      node.port.postMessage({ type: 'begin', queue, tick: Module._tavlik_hand_over_tick(), originFrame: audio.originFrame });
-      audio.live = true;
+      handOver();
       status.textContent = '';
     } catch (error) {
       console.warn('tavlik: no sound:', error);
       status.textContent = 'No sound in this browser; the game plays on silently.';
     }
+  }
+
+  // The output takes the player over from the tick it has reached, with a copy of its queue.
+  function handOver() {
+    audio.originFrame = Math.round(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES;
+    const at = Module._tavlik_hand_over();
+    const queue = Module.HEAPU8.slice(at, at + Module._tavlik_queue_size());
+    audio.node.port.postMessage({ type: 'begin', queue, tick: Module._tavlik_hand_over_tick(), originFrame: audio.originFrame });
+    audio.live = true;
+  }
+
+  // A running audio output costs a few per cent of a core even when silent: while nothing
+  // sounds it sleeps, the steady clock keeps the ticks, and the next start wakes it.
+  function putAudioToSleep() {
+    if (!audio.live || exitStatus !== null) return;
+    audio.live = false;
+    audio.asleep = true;
+    Module._tavlik_fall_back();
+    audio.context.suspend();
+  }
+
+  async function wakeAudio() {
+    audio.asleep = false;
+    await audio.context.resume();
+    if (exitStatus === null && !audio.live) handOver();
   }
 
   function audioSamples() {
@@ -278,6 +306,7 @@ const TavlikPage = (() => {
     const event = { type: 'event', what, tick, kind, ticks, frequency };
     if (soundLog.length < SOUND_LOG_LIMIT) soundLog.push(event);
     if (audio.live) audio.node.port.postMessage(event);
+    else if (audio.asleep && what === 1) wakeAudio();
   }
 
   // Renders `script` (worklet messages) through the same worklet and module offline.
@@ -294,7 +323,7 @@ const TavlikPage = (() => {
   }
 
   function audioReport() {
-    if (!audio.live) return Promise.resolve(null);
+    if (!audio.node) return Promise.resolve(null);
     return new Promise((resolve) => {
       audio.report = resolve;
       audio.node.port.postMessage({ type: 'report' });
@@ -334,7 +363,10 @@ const TavlikPage = (() => {
     polls() { return Module._tavlik_polls(); },
     // The sound events the game has stamped so far (at most the first 20,000).
     soundLog() { return soundLog.slice(); },
-    audioLive() { return audio.live; },
+    // 'none' before the first key or click, 'live' while the output plays the ticks, 'asleep'
+    // while it sleeps through silence.
+    audioState() { return audio.live ? 'live' : audio.asleep ? 'asleep' : 'none'; },
+    frameTimes() { return { presents: presentTimes.slice(), draws: drawTimes.slice() }; },
     audioReport,
     renderOffline,
     // Whether anything but the background is drawn in cell (row, column), 1-based.
@@ -350,6 +382,7 @@ const TavlikPage = (() => {
   layout();
   return {
     sleep, show(heap, at, columns) {
+      note(presentTimes);
       cells.set(heap.subarray(at, at + ROWS * columns * 2));
       width = columns;
       requestDraw();

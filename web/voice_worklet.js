@@ -1,7 +1,10 @@
 // The page's audio output: a processor that runs the worklet's module (the game's note queue,
 // sample clock and square voice) and counts samples on the audio context's frame clock. The
 // game's side hands over its queue once ('begin') and then sends every start, entry and
-// silence stamped with its tick ('event'); the module does each after its tick has run.
+// silence stamped with its tick ('event'); the module does each after its tick has run. After
+// half a second with nothing to sound it says so ('idle'), and the page puts it to sleep.
+const IDLE_SAMPLES = sampleRate / 2;
+
 class TavlikVoice extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -15,6 +18,7 @@ class TavlikVoice extends AudioWorkletProcessor {
     this.originFrame = null;
     this.samplesDone = 0;
     this.announced = false;
+    this.idleSamples = 0;
     this.port.onmessage = (message) => this.receive(message.data);
     const script = options.processorOptions.script;
     if (script) for (const message of script) this.receive(message);
@@ -29,6 +33,7 @@ class TavlikVoice extends AudioWorkletProcessor {
       this.voice.voice_begin(message.tick);
       this.originFrame = message.originFrame;
       this.samplesDone = 0;
+      this.idleSamples = 0;
     } else if (message.type === 'event') {
       this.voice.voice_event(message.what, message.tick, message.kind, message.ticks, message.frequency);
     } else if (message.type === 'report') {
@@ -58,6 +63,8 @@ class TavlikVoice extends AudioWorkletProcessor {
     const offset = out.length - behind;
     for (let i = 0; i < behind; ++i) out[offset + i] = samples[i] / 32768;
     this.samplesDone += behind;
+    this.idleSamples = this.voice.voice_idle() ? this.idleSamples + behind : 0;
+    if (this.idleSamples >= IDLE_SAMPLES && this.idleSamples - behind < IDLE_SAMPLES) this.port.postMessage({ type: 'idle' });
     return true;
   }
 }

@@ -23,6 +23,7 @@ constexpr std::int64_t samplesThroughTick(std::int64_t ticks) {
 }
 
 static_assert(ticksAfterSamples(samplesThroughTick(1)) == 1 && ticksAfterSamples(samplesThroughTick(1) - 1) == 0);
-static_assert(ticksAfterSamples(samplesThroughTick(582)) == 582 && ticksAfterSamples(samplesThroughTick(582) - 1) == 581);
+static_assert(ticksAfterSamples(samplesThroughTick(582)) == 582 &&
+              ticksAfterSamples(samplesThroughTick(582) - 1) == 581);
 
 }  // namespace tavlik::web

@@ -5,9 +5,8 @@
 #include <algorithm>
 
 // The script side lives in web/page.js (window.TavlikPage); these are its entry points.
-EM_JS(void, tavlik_page_sleep, (double milliseconds), {
-    return Asyncify.handleSleep(function(wakeUp) { TavlikPage.sleep(milliseconds, wakeUp); });
-});
+EM_JS(void, tavlik_page_sleep, (double milliseconds),
+      { return Asyncify.handleSleep(function(wakeUp) { TavlikPage.sleep(milliseconds, wakeUp); }); });
 EM_JS(void, tavlik_page_show, (const void* cells, int width), { TavlikPage.show(HEAPU8, cells, width); });
 EM_JS(double, tavlik_page_audio_samples, (), { return TavlikPage.audioSamples(); });
 EM_JS(void, tavlik_page_sound, (int what, double tick, int kind, int ticks, int frequency),

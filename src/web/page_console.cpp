@@ -40,7 +40,8 @@ std::string PageConsole::screenText() const {
     const console::Screen& model = screen();
     std::string text;
     for (int row = 1; row <= console::Screen::kRows; ++row) {
-        for (int column = 1; column <= model.width(); ++column) console::appendGlyph(text, model.cell(row, column).code);
+        for (int column = 1; column <= model.width(); ++column)
+            console::appendGlyph(text, model.cell(row, column).code);
         text += '\n';
     }
     return text;

@@ -53,6 +53,9 @@ EMSCRIPTEN_KEEPALIVE const void* tavlik_hand_over() {
     handedOver = page->tones.handOver(handOverTick);
     return &handedOver;
 }
+EMSCRIPTEN_KEEPALIVE void tavlik_fall_back() {
+    if (page != nullptr) page->tones.fallBack();
+}
 EMSCRIPTEN_KEEPALIVE double tavlik_hand_over_tick() { return static_cast<double>(handOverTick); }
 EMSCRIPTEN_KEEPALIVE int tavlik_queue_size() { return sizeof(tavlik::sound::NoteQueue); }
 

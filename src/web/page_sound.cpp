@@ -14,7 +14,8 @@ std::int64_t PagePlayer::ticksNow() const {
         const auto samples = static_cast<std::int64_t>(std::floor(audioSamplesNow()));
         return audioOriginTick_ + ticksAfterSamples(samples);
     }
-    return sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
+    return steadyBaseTick_ +
+           sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
 }
 
 void PagePlayer::catchUp() {
@@ -33,11 +34,10 @@ void PagePlayer::waitTicks(std::uint32_t ticks) {
     const std::int64_t target = ticksDone_ + std::max<std::uint32_t>(ticks, 1u);
     std::chrono::nanoseconds left{};
     if (onAudio_) {
-        const double samples =
-            static_cast<double>(samplesThroughTick(target - audioOriginTick_)) - audioSamplesNow();
+        const double samples = static_cast<double>(samplesThroughTick(target - audioOriginTick_)) - audioSamplesNow();
         left = std::chrono::nanoseconds(static_cast<std::int64_t>(std::max(0.0, samples) * 1e9 / sound::kSampleRate));
     } else {
-        left = std::chrono::nanoseconds(sound::nanosOfTick(target)) - (SteadyClock::now() - origin_);
+        left = std::chrono::nanoseconds(sound::nanosOfTick(target - steadyBaseTick_)) - (SteadyClock::now() - origin_);
     }
     sleepInPage(SteadyClock::now() + std::max(left, std::chrono::nanoseconds{0}));
     catchUp();
@@ -80,6 +80,13 @@ const sound::NoteQueue& PagePlayer::handOver(std::int64_t& tick) {
     audioOriginTick_ = ticksDone_;
     tick = ticksDone_;
     return queue_;
+}
+
+void PagePlayer::fallBack() {
+    catchUp();
+    onAudio_ = false;
+    steadyBaseTick_ =
+        ticksDone_ - sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
 }
 
 }  // namespace tavlik::web

@@ -30,6 +30,9 @@ public:
     // From now on the ticks come from the audio output; returns the queue as it is now and
     // sets `tick` to the tick it has reached, the output's origin.
     const sound::NoteQueue& handOver(std::int64_t& tick);
+    // The output is put to sleep (nothing sounds, nothing is queued): the steady clock takes
+    // the ticks back from the tick they have reached.
+    void fallBack();
 
 private:
     using SteadyClock = std::chrono::steady_clock;
@@ -45,6 +48,7 @@ private:
     std::int64_t ticksDone_ = 0;
     bool onAudio_ = false;
     std::int64_t audioOriginTick_ = 0;
+    std::int64_t steadyBaseTick_ = 0;  // the steady clock's ticks count on from this
 };
 
 // The ToneDevice of the page.
@@ -53,6 +57,7 @@ public:
     explicit PageSound(PagePlayer::BeforeWait beforeWait) : OwnedPort(std::move(beforeWait)), ToneRequests(port_) {}
 
     const sound::NoteQueue& handOver(std::int64_t& tick) { return port_.handOver(tick); }
+    void fallBack() { port_.fallBack(); }
 };
 
 }  // namespace tavlik::web

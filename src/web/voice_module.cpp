@@ -25,7 +25,7 @@ struct Stamped {
     sound::QueueEntry entry{};
 };
 
-constexpr std::size_t kEvents = 1024;     // far more than the queue's 38 entries can need
+constexpr std::size_t kEvents = 1024;   // far more than the queue's 38 entries can need
 constexpr int kMostSamples = 128 * 64;  // one render call's samples at most
 
 sound::NoteQueue queue;
@@ -42,9 +42,9 @@ std::int64_t ticksDone() { return originTick + web::ticksAfterSamples(samplesDon
 
 void perform(const Stamped& stamped) {
     switch (stamped.event) {
-        case Event::Push: queue.tryPush(stamped.entry); break;
-        case Event::Start: queue.start(); break;
-        case Event::Silence: queue.silence(); break;
+    case Event::Push: queue.tryPush(stamped.entry); break;
+    case Event::Start: queue.start(); break;
+    case Event::Silence: queue.silence(); break;
     }
 }
 
@@ -76,13 +76,14 @@ __attribute__((export_name("voice_begin"))) void voice_begin(double tick) {
 }
 
 __attribute__((export_name("voice_event"))) void voice_event(int event, double tick, int kind, int ticks,
-                                                                 int frequency) {
+                                                             int frequency) {
     if (eventCount == kEvents) {
         ++droppedEvents;
         return;
     }
     Stamped& stamped = events[(eventHead + eventCount++) % kEvents];
-    stamped = {static_cast<std::int64_t>(tick), static_cast<Event>(event),
+    stamped = {static_cast<std::int64_t>(tick),
+               static_cast<Event>(event),
                {static_cast<sound::EntryKind>(kind), static_cast<std::uint16_t>(ticks),
                 static_cast<std::uint16_t>(frequency)}};
 }
@@ -108,6 +109,9 @@ __attribute__((export_name("voice_render"))) const std::int16_t* voice_render(in
     }
     return out.data();
 }
+
+// Nothing sounds and nothing is waiting to be done.
+__attribute__((export_name("voice_idle"))) int voice_idle() { return !queue.running() && eventCount == 0 ? 1 : 0; }
 
 __attribute__((export_name("voice_late_events"))) std::uint32_t voice_late_events() { return lateEvents; }
 __attribute__((export_name("voice_dropped_events"))) std::uint32_t voice_dropped_events() { return droppedEvents; }

@@ -16,6 +16,21 @@ const goldenSounds = goldenRun.slice(soundHeader + 1, soundHeader + 1 + Number(g
   return { kind: kind === 'gap' ? 1 : 0, ticks: Number(ticks), frequency: Number(frequency) };
 });
 
+// A keypad key with Num Lock on, as the browser reports it: the digit, from the keypad.
+const pressKeypad = async (page, digit) => {
+  const session = await page.context().newCDPSession(page);
+  const key = { key: digit, code: 'Numpad' + digit, location: 3, windowsVirtualKeyCode: 96 + Number(digit) };
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...key });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await session.detach();
+};
+
+// The first open direction from the player's cell, as a keypad digit and the step it takes.
+function openDirection(screen, at) {
+  const moves = [['4', 0, -1], ['6', 0, 1], ['8', -1, 0], ['5', 1, 0]];
+  return moves.find(([, r, c]) => [...screen[at.row - 1 + r]][at.column - 1 + c] !== '▓');
+}
+
 // The dot glyph is drawn at random from the time of day: compare mazes with dots as '.'.
 const dotsAsPoints = (row) => row.replace(/[▒█■∙·]/g, '.');
 
@@ -43,22 +58,11 @@ describe('the first screen', () => {
 });
 
 describe('keys', () => {
-  // A keypad key with Num Lock on, as the browser reports it: the digit, from the keypad.
-  const pressKeypad = async (page, digit) => {
-    const session = await page.context().newCDPSession(page);
-    const key = { key: digit, code: 'Numpad' + digit, location: 3, windowsVirtualKeyCode: 96 + Number(digit) };
-    await session.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...key });
-    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
-    await session.detach();
-  };
-
   test('keypad digits steer, and an arrow (an extended key) stops the player', async () => {
     const page = await openPage(browser, '/D50');
     let screen = await waitForText(page, '@');
     const start = find(screen, '@');
-    // The first open direction from the centre, as keypad keys with Num Lock on.
-    const moves = [['4', 0, -1], ['6', 0, 1], ['8', -1, 0], ['5', 1, 0]];
-    const [key, dRow, dColumn] = moves.find(([, r, c]) => [...screen[start.row - 1 + r]][start.column - 1 + c] !== '▓');
+    const [key, dRow, dColumn] = openDirection(screen, start);
     await pressKeypad(page, key);
     // The player drawn on another cell (a screen shown mid-frame may lack it).
     const playerAt = () => page.evaluate(() => {
@@ -207,10 +211,10 @@ describe('sound', () => {
     await page.close();
   });
 
-  test("the game's entries are the runner's, and the live output does each on its tick", async () => {
+  test("the game's entries are the runner's; the live output does each on its tick, sleeps through silence and wakes for the next sound", async () => {
     const page = await openPage(browser, '/D50');
-    await waitForText(page, 'Company');
-    await page.keyboard.press('5');  // allows the sound
+    const screen = await waitForText(page, '@');
+    await page.keyboard.press('x');  // allows the sound; any key but a steering one
     await page.waitForFunction(() => window.tavlik.soundLog().filter((e) => e.what === 0).length >= 82, null, { timeout: 10000 });
     const log = await page.evaluate(() => window.tavlik.soundLog());
     const entries = log.filter((e) => e.what === 0).slice(0, goldenSounds.length);
@@ -222,10 +226,17 @@ describe('sound', () => {
                                         [[begin, ...log.slice(0, 200)], sampleOfTick(first.tick + 200)]);
     assert.ok(silentFrom(samples, 0, sampleOfTick(first.tick + 1)));
     assert.ok(onset(samples, sampleOfTick(first.tick + 1)));
-    await page.waitForFunction(() => window.tavlik.audioLive(), null, { timeout: 10000 });
-    await page.waitForTimeout(1500);
-    const report = await page.evaluate(() => window.tavlik.audioReport());
-    assert.deepEqual(report, { type: 'report', late: 0, dropped: 0 });
+    const state = () => page.evaluate(() => window.tavlik.audioState());
+    const reachState = (wanted) => page.waitForFunction((s) => window.tavlik.audioState() === s, wanted, { timeout: 15000 });
+    await reachState('asleep');  // the sweep is over, nothing sounds
+    const noneLate = { type: 'report', late: 0, dropped: 0 };
+    assert.deepEqual(await page.evaluate(() => window.tavlik.audioReport()), noneLate);
+    // A step onto a dot queues the eat blip, whose start wakes the output.
+    await pressKeypad(page, openDirection(screen, find(screen, '@'))[0]);
+    await reachState('live');
+    assert.equal(await state(), 'live');
+    await reachState('asleep');
+    assert.deepEqual(await page.evaluate(() => window.tavlik.audioReport()), noneLate);
     await page.close();
   });
 });

@@ -39,6 +39,7 @@ export async function openBrowser() {
   context.on('request', (request) => requests.push(request.url()));
   return {
     context,
+    profile,
     // Addresses asked for that are neither the page's own file nor inline data.
     networkRequests: () => requests.filter((url) => !url.startsWith('file:') && !url.startsWith('data:')),
     async close() {
