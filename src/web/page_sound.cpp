@@ -9,13 +9,16 @@
 
 namespace tavlik::web {
 
+std::int64_t PagePlayer::steadyTicks() const {
+    return sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
+}
+
 std::int64_t PagePlayer::ticksNow() const {
     if (onAudio_) {
         const auto samples = static_cast<std::int64_t>(std::floor(audioSamplesNow()));
         return audioOriginTick_ + ticksAfterSamples(samples);
     }
-    return steadyBaseTick_ +
-           sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
+    return steadyBaseTick_ + steadyTicks();
 }
 
 void PagePlayer::catchUp() {
@@ -85,8 +88,7 @@ const sound::NoteQueue& PagePlayer::handOver(std::int64_t& tick) {
 void PagePlayer::fallBack() {
     catchUp();
     onAudio_ = false;
-    steadyBaseTick_ =
-        ticksDone_ - sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
+    steadyBaseTick_ = ticksDone_ - steadyTicks();
 }
 
 }  // namespace tavlik::web

@@ -37,6 +37,7 @@ public:
 private:
     using SteadyClock = std::chrono::steady_clock;
 
+    std::int64_t steadyTicks() const;  // of the steady clock since the player was made
     std::int64_t ticksNow() const;
     void catchUp();
     void startIfWaiting();
