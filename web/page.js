@@ -260,7 +260,10 @@ const TavlikPage = (() => {
       });
       node.connect(audioContext.destination);
       await audioContext.resume();
+      // A browser with no audio output never runs the worklet: say so, and wait on.
+      const silentNotice = setTimeout(() => { status.textContent = 'No audio output has started; the game plays on silently.'; }, 2000);
       await running;
+      clearTimeout(silentNotice);
       if (exitStatus !== null) return;
       audio.context = audioContext;
       audio.node = node;
