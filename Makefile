@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: build play test deps test-deps bench install package clean
+.PHONY: build play test deps test-deps bench install package web web-test clean
 
 # Just the game: the tests and benchmarks are built by `make test` and `make bench`.
 build: deps
@@ -32,6 +32,17 @@ bench: test-deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS) --target benchmarks
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The browser page, build/web/tavlik.html, and the runner for node (Debian's emscripten; its
+# optimiser finds its node modules in Debian's folder, whichever node runs it).
+web:
+	@bash scripts/install-deps --web
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# The golden runs under node, and the page in headless Chromium (web/tests).
+web-test: web
+	@cd web/tests && node --test
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

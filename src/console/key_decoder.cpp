@@ -24,7 +24,7 @@ struct Step {
     bool controlString = false;
 };
 
-constexpr Step waitForMore() { return Step{}; }
+Step waitForMore() { return Step{}; }
 Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { return Step{length, std::move(key)}; }
 Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
 Step openControlString() { return Step{2, std::nullopt, false, false, true}; }

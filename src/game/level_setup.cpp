@@ -34,8 +34,8 @@ std::int16_t chooseDotGlyph(support::RandomSource& random) {
 }
 
 bool isDotColoured(const std::string& cell) {
-    return cell.size() == 1 &&
-           std::ranges::find(kDotColouredGlyphs, static_cast<unsigned char>(cell[0])) != kDotColouredGlyphs.end();
+    return cell.size() == 1 && std::find(kDotColouredGlyphs.begin(), kDotColouredGlyphs.end(),
+                                         static_cast<unsigned char>(cell[0])) != kDotColouredGlyphs.end();
 }
 
 // Thirteen row texts into the Board; a foreign or missing character leaves its cell as it was.

@@ -1,6 +1,6 @@
 #include "support/random_source.h"
 
-#include <bit>
+#include <cstring>
 
 namespace tavlik::support {
 
@@ -10,7 +10,10 @@ float RandomSource::next() {
 }
 
 void RandomSource::seed(float timeValue) {
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(timeValue));
+    // memcpy rather than std::bit_cast, which the browser build's older C++ library lacks.
+    const double widened = timeValue;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &widened, sizeof bits);
     const auto mixed = static_cast<std::uint32_t>(((bits >> 32) ^ (bits >> 48)) & 0xFFFF);
     state_ = (state_ & 0xFF) | (mixed << 8);
 }

@@ -1,0 +1,40 @@
+# The browser build (preset "web", Debian's emscripten): the headless runner for node, so the
+# golden runs can be compared with the native runner's, and the page.
+add_executable(tavlik_headless tools/tavlik_headless.cpp)
+target_link_libraries(tavlik_headless PRIVATE tavlik_sim)
+# Under node the runner reads the scripts and maze files straight from the file system.
+target_link_options(tavlik_headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  # node 18 and later have a fetch that cannot load a file path; the wasm goes inside the .js.
+  -sSINGLE_FILE=1)
+
+# The page's game: the rules on the page's platform (src/web), with the terminal's clock and
+# the system's time of day, which need nothing of a terminal. Asyncify lets the game's waits
+# sleep in the page's event loop as they sleep on a terminal; the wasm goes inside the .js.
+file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS src/web/page_*.cpp)
+add_executable(tavlik_page ${PAGE_SOURCES} src/console/terminal/terminal_clock.cpp
+               src/support/system/system_time_of_day.cpp)
+target_link_libraries(tavlik_page PRIVATE tavlik_rules)
+target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY
+  -sASYNCIFY_IMPORTS=[tavlik_page_sleep] -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString])
+
+# The audio worklet's module: the note queue, the sample clock and the square voice alone,
+# with no runtime of its own (web/voice_worklet.js loads it).
+add_executable(tavlik_voice src/web/voice_module.cpp src/sound/note_queue.cpp src/sound/sample_clock.cpp
+               src/sound/square_voice.cpp)
+target_include_directories(tavlik_voice PRIVATE src)
+target_compile_options(tavlik_voice PRIVATE -fno-exceptions)
+set_target_properties(tavlik_voice PROPERTIES SUFFIX ".wasm")
+target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry)
+
+# build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
+set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
+    ${CMAKE_SOURCE_DIR}/web/voice_worklet.js ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/tavlik.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DGAME_JS=$<TARGET_FILE:tavlik_page>
+          -DVOICE_WASM=$<TARGET_FILE:tavlik_voice> -DOUTPUT=${CMAKE_BINARY_DIR}/tavlik.html
+          -P ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake
+  DEPENDS tavlik_page tavlik_voice ${PAGE_PARTS}
+  COMMENT "Assembling tavlik.html")
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tavlik.html)

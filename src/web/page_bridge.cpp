@@ -1,0 +1,43 @@
+#include "web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+// The script side lives in web/page.js (window.TavlikPage); these are its entry points.
+EM_JS(void, tavlik_page_sleep, (double milliseconds),
+      { return Asyncify.handleSleep(function(wakeUp) { TavlikPage.sleep(milliseconds, wakeUp); }); });
+EM_JS(void, tavlik_page_show, (const void* cells, int width), { TavlikPage.show(HEAPU8, cells, width); });
+EM_JS(double, tavlik_page_audio_samples, (), { return TavlikPage.audioSamples(); });
+EM_JS(void, tavlik_page_sound, (int what, double tick, int kind, int ticks, int frequency),
+      { TavlikPage.sound(what, tick, kind, ticks, frequency); });
+EM_JS(void, tavlik_page_ended, (int status), { TavlikPage.ended(status); });
+
+namespace tavlik::web {
+
+namespace {
+enum SoundEvent { kPush = 0, kStart = 1, kSilence = 2 };
+}
+
+void sleepInPage(TimePoint deadline) {
+    double milliseconds = -1;  // no deadline
+    if (deadline != TimePoint::max()) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        milliseconds = std::max(0.0, std::chrono::duration<double, std::milli>(left).count());
+    }
+    tavlik_page_sleep(milliseconds);
+}
+
+void showCells(const std::uint8_t* cells, int width) { tavlik_page_show(cells, width); }
+
+double audioSamplesNow() { return tavlik_page_audio_samples(); }
+
+void soundPushed(std::int64_t tick, int kind, int ticks, int frequency) {
+    tavlik_page_sound(kPush, static_cast<double>(tick), kind, ticks, frequency);
+}
+void soundStarted(std::int64_t tick) { tavlik_page_sound(kStart, static_cast<double>(tick), 0, 0, 0); }
+void soundSilenced(std::int64_t tick) { tavlik_page_sound(kSilence, static_cast<double>(tick), 0, 0, 0); }
+
+void programEnded(int status) { tavlik_page_ended(status); }
+
+}  // namespace tavlik::web

@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+
+namespace tavlik::web {
+
+// The Console in a browser tab: the page turns each key event into the bytes an xterm sends
+// for it, and the terminal's own decoder and keyboard buffer make the game's key texts of
+// them; presenting hands the screen's cells to the page, which draws them on a canvas at its
+// next animation frame.
+class PageConsole final : public console::Console {
+public:
+    // The bytes of one key event. A browser delivers a key whole, so a lone ESC is Escape at
+    // once instead of after the decoder's wait for the rest of a sequence.
+    void typeBytes(std::string_view bytes);
+
+    std::string pollKey() override;
+    void present() override;
+    void waitForInput(TimePoint deadline) override;
+    void restoreConsole() override {}
+
+    // The screen as the terminal shows it: 25 rows of the screen's width, one line each.
+    std::string screenText() const;
+    // Keyboard polls so far: every frame of play makes one, so the count shows the game going.
+    std::uint64_t polls() const { return polls_; }
+
+private:
+    console::KeyDecoder keys_;
+    std::array<std::uint8_t, console::Screen::kRows * console::Screen::kMaxColumns * 2> cells_{};
+    std::uint64_t changesShown_ = ~std::uint64_t{0};
+    std::uint64_t polls_ = 0;
+};
+
+}  // namespace tavlik::web

@@ -1,0 +1,87 @@
+// Program entry of the page: the game on the page's platform, with the query string as the
+// command line; and the calls the page's script makes into the game.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "console/cp437.h"
+#include "game/command_line.h"
+#include "game/game.h"
+#include "mazes/maze_catalogue.h"
+#include "support/random_source.h"
+#include "web/page_bridge.h"
+#include "web/page_platform.h"
+
+namespace {
+
+tavlik::web::PagePlatform* page = nullptr;
+
+// The queue as the audio worklet receives it at the hand-over: its bytes, copied into the
+// worklet's own queue, built from the same source by the same compiler.
+static_assert(std::is_trivially_copyable_v<tavlik::sound::NoteQueue>);
+tavlik::sound::NoteQueue handedOver;
+std::int64_t handOverTick = 0;
+std::string screenText;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tavlik_type(const char* bytes, int length) {
+    if (page != nullptr) page->console.typeBytes(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavlik_screen_text() {
+    screenText = page != nullptr ? page->console.screenText() : std::string();
+    return screenText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->console.polls()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE unsigned tavlik_glyph(int code) {
+    return static_cast<unsigned>(tavlik::console::cp437ToUnicode(static_cast<std::uint8_t>(code)));
+}
+
+// Returns the queue's bytes; tavlik_hand_over_tick and tavlik_queue_size tell the rest.
+EMSCRIPTEN_KEEPALIVE const void* tavlik_hand_over() {
+    if (page == nullptr) return nullptr;
+    handedOver = page->tones.handOver(handOverTick);
+    return &handedOver;
+}
+EMSCRIPTEN_KEEPALIVE void tavlik_fall_back() {
+    if (page != nullptr) page->tones.fallBack();
+}
+EMSCRIPTEN_KEEPALIVE double tavlik_hand_over_tick() { return static_cast<double>(handOverTick); }
+EMSCRIPTEN_KEEPALIVE int tavlik_queue_size() { return sizeof(tavlik::sound::NoteQueue); }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    using namespace tavlik;
+    int status = 1;
+    try {
+        static web::PagePlatform platform;
+        page = &platform;
+        mazes::MazeCatalogue catalogue;
+        support::RandomSource random;
+        game::Services services{platform.console,
+                                platform.tones,
+                                platform.clock,
+                                platform.timeOfDay,
+                                catalogue,
+                                random,
+                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc))};
+        status = game::runGame(services);
+        platform.tones.stopSound();
+        platform.console.present();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavlik: %s\n", error.what());
+    }
+    web::programEnded(status);
+    return status;
+}

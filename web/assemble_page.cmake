@@ -1,0 +1,23 @@
+cmake_policy(VERSION 3.25)
+# Puts the page together: web/page.html with the page's script, the game (its wasm already
+# inside), the audio worklet and the worklet's module (base64) in place of its markers.
+file(READ ${SOURCE}/page.html page)
+file(READ ${SOURCE}/page.js page_js)
+file(READ ${SOURCE}/voice_worklet.js worklet_js)
+file(READ ${GAME_JS} game_js)
+execute_process(COMMAND base64 -w0 ${VOICE_WASM} OUTPUT_VARIABLE voice_wasm RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "base64 failed on ${VOICE_WASM}")
+endif()
+foreach(part page_js worklet_js game_js)
+  string(FIND "${${part}}" "</script" closing)
+  if(NOT closing EQUAL -1)
+    message(FATAL_ERROR "${part} holds </script and cannot be inlined")
+  endif()
+endforeach()
+string(REPLACE "@PAGE_JS@" "${page_js}" page "${page}")
+string(REPLACE "@VOICE_WORKLET_JS@" "${worklet_js}" page "${page}")
+string(REPLACE "@VOICE_WASM_BASE64@" "${voice_wasm}" page "${page}")
+# Last: the game's script is the largest and is searched by no later replacement.
+string(REPLACE "@GAME_JS@" "${game_js}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")
