@@ -335,10 +335,10 @@ const TavlikPage = (() => {
 
   // ---- the program's end ----
 
-  function ended(code) {
+  function ended(code, lines) {
     exitStatus = code;
     if (audio.context) audio.context.close();
-    status.textContent = 'Tavlik has ended. Reload the page (F5) to play again.';
+    status.textContent = (lines || '') + 'Tavlik has ended. Reload the page (F5) to play again.';
   }
 
   // ---- start ----

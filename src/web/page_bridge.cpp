@@ -11,7 +11,7 @@ EM_JS(void, tavlik_page_show, (const void* cells, int width), { TavlikPage.show(
 EM_JS(double, tavlik_page_audio_samples, (), { return TavlikPage.audioSamples(); });
 EM_JS(void, tavlik_page_sound, (int what, double tick, int kind, int ticks, int frequency),
       { TavlikPage.sound(what, tick, kind, ticks, frequency); });
-EM_JS(void, tavlik_page_ended, (int status), { TavlikPage.ended(status); });
+EM_JS(void, tavlik_page_ended, (int status, const char* lines), { TavlikPage.ended(status, UTF8ToString(lines)); });
 
 namespace tavlik::web {
 
@@ -38,6 +38,6 @@ void soundPushed(std::int64_t tick, int kind, int ticks, int frequency) {
 void soundStarted(std::int64_t tick) { tavlik_page_sound(kStart, static_cast<double>(tick), 0, 0, 0); }
 void soundSilenced(std::int64_t tick) { tavlik_page_sound(kSilence, static_cast<double>(tick), 0, 0, 0); }
 
-void programEnded(int status) { tavlik_page_ended(status); }
+void programEnded(int status, const std::string& lines) { tavlik_page_ended(status, lines.c_str()); }
 
 }  // namespace tavlik::web

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 // The calls from the game into the page's script (web/page.js). Only src/web includes this.
 namespace tavlik::web {
@@ -27,7 +28,8 @@ void soundPushed(std::int64_t tick, int kind, int ticks, int frequency);
 void soundStarted(std::int64_t tick);
 void soundSilenced(std::int64_t tick);
 
-// The program has ended with `status`.
-void programEnded(int status);
+// The program has ended with `status`; `lines` are what it leaves for the player (one line
+// for each game of the run).
+void programEnded(int status, const std::string& lines);
 
 }  // namespace tavlik::web

@@ -11,11 +11,6 @@ void PageConsole::typeBytes(std::string_view bytes) {
     keys_.expire(now + console::KeyDecoder::kEscapeWait);
 }
 
-std::string PageConsole::pollKey() {
-    ++polls_;
-    return keys_.nextKey();
-}
-
 void PageConsole::present() {
     const console::Screen& model = screen();
     if (model.changes() == changesShown_) return;

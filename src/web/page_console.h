@@ -19,21 +19,20 @@ public:
     // once instead of after the decoder's wait for the rest of a sequence.
     void typeBytes(std::string_view bytes);
 
-    std::string pollKey() override;
     void present() override;
     void waitForInput(TimePoint deadline) override;
     void restoreConsole() override {}
 
     // The screen as the terminal shows it: 25 rows of the screen's width, one line each.
     std::string screenText() const;
-    // Keyboard polls so far: every frame of play makes one, so the count shows the game going.
-    std::uint64_t polls() const { return polls_; }
+
+protected:
+    std::string readKey() override { return keys_.nextKey(); }
 
 private:
     console::KeyDecoder keys_;
     std::array<std::uint8_t, console::Screen::kRows * console::Screen::kMaxColumns * 2> cells_{};
     std::uint64_t changesShown_ = ~std::uint64_t{0};
-    std::uint64_t polls_ = 0;
 };
 
 }  // namespace tavlik::web

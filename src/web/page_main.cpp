@@ -33,15 +33,15 @@ std::string screenText;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void tavlik_type(const char* bytes, int length) {
-    if (page != nullptr) page->console.typeBytes(std::string_view(bytes, static_cast<std::size_t>(length)));
+    if (page != nullptr) page->page.typeBytes(std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tavlik_screen_text() {
-    screenText = page != nullptr ? page->console.screenText() : std::string();
+    screenText = page != nullptr ? page->page.screenText() : std::string();
     return screenText.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->console.polls()) : 0; }
+EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->page.polls()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE unsigned tavlik_glyph(int code) {
     return static_cast<unsigned>(tavlik::console::cp437ToUnicode(static_cast<std::uint8_t>(code)));
@@ -50,11 +50,11 @@ EMSCRIPTEN_KEEPALIVE unsigned tavlik_glyph(int code) {
 // Returns the queue's bytes; tavlik_hand_over_tick and tavlik_queue_size tell the rest.
 EMSCRIPTEN_KEEPALIVE const void* tavlik_hand_over() {
     if (page == nullptr) return nullptr;
-    handedOver = page->tones.handOver(handOverTick);
+    handedOver = page->sound.handOver(handOverTick);
     return &handedOver;
 }
 EMSCRIPTEN_KEEPALIVE void tavlik_fall_back() {
-    if (page != nullptr) page->tones.fallBack();
+    if (page != nullptr) page->sound.fallBack();
 }
 EMSCRIPTEN_KEEPALIVE double tavlik_hand_over_tick() { return static_cast<double>(handOverTick); }
 EMSCRIPTEN_KEEPALIVE int tavlik_queue_size() { return sizeof(tavlik::sound::NoteQueue); }
@@ -69,19 +69,14 @@ int main(int argc, char** argv) {
         page = &platform;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services{platform.console,
-                                platform.tones,
-                                platform.clock,
-                                platform.timeOfDay,
-                                catalogue,
-                                random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc))};
+        game::Services services(platform, catalogue, random,
+                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
         status = game::runGame(services);
-        platform.tones.stopSound();
-        platform.console.present();
+        platform.sound.stopSound();
+        platform.present();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
     }
-    web::programEnded(status);
+    web::programEnded(status, page != nullptr ? page->records.endOfRunText() : std::string());
     return status;
 }

@@ -1,19 +1,37 @@
 #pragma once
+#include <string>
+
 #include "console/terminal/terminal_clock.h"
+#include "platform/platform.h"
 #include "support/system/system_time_of_day.h"
 #include "web/page_console.h"
+#include "web/page_records.h"
 #include "web/page_sound.h"
 
 namespace tavlik::web {
 
-// What the page fills the game's services with. The clock and the time of day are the
-// terminal's own: the clock needs only a Console that presents and waits, which the page's
-// does through the page's event loop.
-struct PagePlatform {
-    PageConsole console;
-    console::TerminalClock clock{console};
-    PageSound tones{[this] { console.present(); }};
-    support::SystemTimeOfDay timeOfDay;
+// The game in a browser tab. The clock and the time of day are the terminal's own: the clock
+// needs only a Console that presents and waits, which the page's does through the page's
+// event loop. The player's records live in the page's local storage.
+class PagePlatform final : public platform::Platform {
+public:
+    console::Console& console() override { return page; }
+    sound::ToneDevice& tones() override { return sound; }
+    support::TimeOfDay& timeOfDay() override { return time_; }
+    void present() override { page.present(); }
+    void gameEnded(const platform::GameSummary& summary) override { records.gameEnded(summary); }
+
+    void pause(std::int64_t steps) override { clock_.pause(steps); }
+    void waitForKey() override { clock_.waitForKey(); }
+    void holdRefresh() override { clock_.holdRefresh(); }
+
+    PageConsole page;
+    PageSound sound{[this] { page.present(); }};
+    PageRecords records;
+
+private:
+    console::TerminalClock clock_{page};
+    support::SystemTimeOfDay time_;
 };
 
 }  // namespace tavlik::web

@@ -89,6 +89,22 @@ describe('keys', () => {
     await page.close();
   });
 
+  test('?--arrows: the arrow keys and WASD steer', async () => {
+    // The first maze's centre row is open two cells either side of the start.
+    for (const [key, cells] of [['ArrowRight', 2], ['a', -2]]) {
+      const page = await openPage(browser, '--arrows /D50');
+      const start = find(await waitForText(page, '@'), '@');
+      await page.keyboard.press(key);
+      let at = null;
+      for (const deadline = Date.now() + 10000; Date.now() < deadline; await page.waitForTimeout(50)) {
+        at = find(await screenText(page), '@');
+        if (at && at.column === start.column + cells) break;
+      }
+      assert.deepEqual(at, { row: start.row, column: start.column + cells }, key);
+      await page.close();
+    }
+  });
+
   test('Escape ends the program, and the page says how to start again', async () => {
     const page = await openPage(browser, '/D50');
     await waitForText(page, 'Company');
@@ -97,6 +113,10 @@ describe('keys', () => {
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), 0);
     assert.match(await page.textContent('#status'), /ended.*Reload/);
+    // The game is kept in the page's local storage, and its line is shown.
+    assert.match(await page.textContent('#status'), /Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?/);
+    assert.match(await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame')),
+      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend games=\d+\n$/);
     assert.ok((await screenText(page)).every((row) => row.trim() === ''));
     await page.close();
   });
