@@ -31,7 +31,9 @@ private:
     std::string text_;
 };
 
-// The keys the game and its front ends know by name.
+// The keys the game and its front ends know by name. Each text is one or two characters, which
+// a string holds in its own small buffer: making them allocates nothing and cannot throw.
+// NOLINTBEGIN(cert-err58-cpp)
 namespace keys {
 inline const Key kNone;
 inline const Key kEscape = Key::character(27);
@@ -49,5 +51,6 @@ inline const Key kArrowDown = Key::extended(kScanDown);
 inline const Key kArrowLeft = Key::extended(kScanLeft);
 inline const Key kArrowRight = Key::extended(kScanRight);
 }  // namespace keys
+// NOLINTEND(cert-err58-cpp)
 
 }  // namespace tavlik::console
