@@ -10,6 +10,21 @@
 
 namespace tavlik::sound {
 
+// Keeps SDL's audio system up, and with it any connection to a sound server, while no device
+// is open: a device closed in silence then opens again at once (measured: 2 ms against a
+// local PulseAudio server), however slow the server is to take a connection.
+class SdlAudioHold {
+public:
+    // Null when SDL's audio does not start. It can take long, as SdlOutput::open() can.
+    static std::unique_ptr<SdlAudioHold> acquire();
+    ~SdlAudioHold();
+    SdlAudioHold(const SdlAudioHold&) = delete;
+    SdlAudioHold& operator=(const SdlAudioHold&) = delete;
+
+private:
+    SdlAudioHold() = default;
+};
+
 // The default audio device through SDL2 (48000 Hz mono S16, 512-sample blocks), whose
 // callback runs the player. Nothing SDL or ALSA says reaches the terminal.
 class SdlOutput final : public WatchedOutput {
@@ -36,6 +51,7 @@ public:
     std::uint64_t blocksPlayed() const override { return blocks_.load(std::memory_order_acquire); }
     bool deviceStopped() const override;
     void abandon() override { abandoned_.store(true, std::memory_order_release); }
+    bool abandoned() const override { return abandoned_.load(std::memory_order_acquire); }
 
     // Frees what SDL keeps for the calling thread: the last call of a thread of our own that
     // used SDL.
