@@ -59,7 +59,7 @@ ProcessSample sampleProcess(pid_t pid) {
                                   field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
     }
     if (!schedstatSeen) sample.cpuNanoseconds = cpuFromStat(pid);
-    sample.writeCalls = field(processDirectory(pid) + "/io", "syscw");
+    sample.writeCalls = field(processDirectory(pid) + "/task/" + std::to_string(pid) + "/io", "syscw");
     return sample;
 }
 

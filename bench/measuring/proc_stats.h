@@ -17,8 +17,10 @@ struct ProcessSample {
     // Voluntary and involuntary context switches (/proc/PID/task/TID/status): each is a
     // wake-up or a preemption.
     std::int64_t contextSwitches = 0;
-    // Write system calls on any descriptor (syscw of /proc/PID/io); nothing when unreadable.
-    // The game writes only to the terminal, and to its signal wake-up pipe on a signal.
+    // Write system calls of the main thread (syscw of /proc/PID/task/PID/io); nothing when
+    // unreadable. That thread writes only to the terminal, and to its signal wake-up pipe on a
+    // signal; the sound's threads, which write to eventfds and to a sound server, are not
+    // counted.
     std::optional<std::int64_t> writeCalls;
 };
 

@@ -11,6 +11,7 @@
 #include "audio_analysis.h"
 #include "delayed_proxy.h"
 #include "distinct_tune.h"
+#include "monitor_recording.h"
 #include "private_pulse_server.h"
 #include "sound_fixtures.h"
 
@@ -21,7 +22,6 @@ using namespace std::chrono_literals;
 using namespace distinct_tune;
 using fixtures::playsOnTheDevice;
 using fixtures::PrivatePulseServer;
-using fixtures::Recording;
 
 class SoundServer : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ std::vector<Heard> notesHeard(const std::vector<std::int16_t>& samples) {
 TEST_F(SoundServer, AnsweringEachConnectionLateIsHeardFromTheTakeOverOnWithTheNotesInOrder) {
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    Recording recording(server);
+    fixtures::MonitorRecording recording(server.address(), fixtures::scratchPath("recording"));
     ASSERT_TRUE(recording.running());
     const fixtures::DelayedProxy proxy(server.socket(), fixtures::scratchPath("proxy"), 700ms);
     useServerAt(proxy.address());

@@ -1,9 +1,9 @@
 #include "sound/sdl/device_keeper.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
 #include "sound/sdl/sound_thread.h"
 
@@ -43,6 +43,7 @@ private:
     }
 
     std::uint64_t seen_ = 0;  // the requests answered
+    std::chrono::steady_clock::duration openingTook_{};
 };
 
 void DeviceKeeper::Shared::keep(LiveQueue& queue, ClockPlayer& clock) {
@@ -87,8 +88,10 @@ std::unique_ptr<SdlOutput> DeviceKeeper::Shared::open(Lock& held) {
     std::unique_ptr<SdlAudioHold> system = std::move(hold);
     std::unique_ptr<SdlOutput> opened;
     unlocked(held, [&] {
+        const auto start = std::chrono::steady_clock::now();
         if (!system) system = SdlAudioHold::acquire();
         if (system) opened = SdlOutput::open();
+        openingTook_ = std::chrono::steady_clock::now() - start;
         // A failed opening starts the audio system afresh next time, so that a sound server
         // that has come up meanwhile is found.
         if (!opened) system.reset();
@@ -113,7 +116,13 @@ bool DeviceKeeper::Shared::backOff(Lock& held, LiveQueue& queue, int failures) {
 }
 
 bool DeviceKeeper::Shared::playUntilSilent(Lock& held, LiveQueue& queue, ClockPlayer& clock) {
-    std::optional<std::uint64_t> silentSince;  // the starts count at the last look, if silent then
+    using Clock = std::chrono::steady_clock;
+    // Each opening connects to the sound server anew, and the notes requested meanwhile are
+    // lost: a device that was slow to open is kept through a longer silence.
+    const Clock::duration keepOpen = std::max<Clock::duration>(kIdleCheck, kSilenceToOpening * openingTook_);
+    bool silent = false;  // at the last look, and since then nothing started
+    Clock::time_point silentSince{};
+    std::uint64_t startsThen = 0;
     for (;;) {
         wake.wait_for(held, kIdleCheck, [&] { return !wanted; });
         if (!wanted) return false;
@@ -126,14 +135,16 @@ bool DeviceKeeper::Shared::playUntilSilent(Lock& held, LiveQueue& queue, ClockPl
         }
         auto queueHeld = queue.lock();
         const NoteQueue& notes = queue.queue();
-        if (notes.running()) {
-            silentSince.reset();
+        if (notes.running() || (silent && notes.starts() != startsThen)) {
+            silent = false;
             continue;
         }
-        if (silentSince != notes.starts()) {
-            silentSince = notes.starts();
-            continue;
+        if (!silent) {
+            silent = true;
+            silentSince = Clock::now();
+            startsThen = notes.starts();
         }
+        if (Clock::now() - silentSince < keepOpen) continue;
         clock.takeBack(*output);
         queueHeld.unlock();
         output->detach();

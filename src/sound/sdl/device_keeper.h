@@ -20,16 +20,19 @@ enum class SoundOutput {
 // shows or reads waits for the audio system; the clock player keeps the time meanwhile and the
 // device takes the ticks over whenever it is ready, however late. A device that fails to open
 // is tried again while notes are requested, kFirstRetry later, then twice as long each time,
-// kAttempts in all. A device left in silence (no note sounding, none waiting) for between one
-// and two kIdleCheck is closed, and opened again at the next note: SDL streams silence through
-// a paused device, which costs the game and the sound server as much as playing. SDL's audio
-// system stays up in between, so that opening again takes milliseconds. Nobody ever waits for
-// the thread.
+// kAttempts in all. A device left in silence (no note sounding, none waiting) is closed, and
+// opened again at the next note: SDL streams silence through a paused device, which costs the
+// game and the sound server as much as playing (measured against a private PulseAudio server:
+// paused, the game 1.6 % of a core and the server 4.7 %; closed, 0.02 % and 0.01 %). Opening
+// again takes 2 ms from a local server, but as long as a connection to a slow one takes, so
+// the silence that closes the device lasts kSilenceToOpening times its last opening, and at
+// least kIdleCheck (it is looked at every kIdleCheck). Nobody ever waits for the thread.
 class DeviceKeeper {
 public:
     static constexpr int kAttempts = 7;
     static constexpr std::chrono::milliseconds kFirstRetry{500};
-    static constexpr std::chrono::milliseconds kIdleCheck{500};
+    static constexpr std::chrono::milliseconds kIdleCheck{250};
+    static constexpr int kSilenceToOpening = 20;
 
     DeviceKeeper(LiveQueue& queue, ClockPlayer& clock);
     DeviceKeeper(const DeviceKeeper&) = delete;

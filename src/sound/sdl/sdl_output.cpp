@@ -146,6 +146,10 @@ void SdlOutput::render(std::int16_t* out, int count) {
             return writeSilence(out, count);
         }
         if (handOverFrom_ != nullptr) {
+            if (blocksPlayed() < kBlocksBeforeTakeOver) {
+                held.unlock();
+                return writeSilence(out, count);
+            }
             handOverFrom_->handOver(*this);
             handOverFrom_ = nullptr;
             tookOver = true;
