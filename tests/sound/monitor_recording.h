@@ -22,8 +22,8 @@ public:
     // `server` as for PULSE_SERVER.
     MonitorRecording(const std::string& server, std::filesystem::path file)
         : path_(std::move(file)),
-          parec_({"parec", "--server=" + server, "--device=tavlik.monitor", "--raw", "--format=s16le",
-                  "--rate=48000", "--channels=1", "--latency-msec=20"},
+          parec_({"parec", "--server=" + server, "--device=tavlik.monitor", "--raw", "--format=s16le", "--rate=48000",
+                  "--channels=1", "--latency-msec=20"},
                  path_.string()) {}
     ~MonitorRecording() { std::filesystem::remove(path_); }
     MonitorRecording(const MonitorRecording&) = delete;
@@ -35,7 +35,9 @@ public:
         return error ? 0 : static_cast<std::size_t>(size) / 2;
     }
     // The null sink plays silence while nothing else plays, so samples come once parec records.
-    bool running() const { return waitFor([&] { return samplesSoFar() > 0; }); }
+    bool running() const {
+        return waitFor([&] { return samplesSoFar() > 0; });
+    }
     // Stops once `seconds` more have come in, and returns all of it.
     std::vector<std::int16_t> stopAfter(double seconds) {
         const std::size_t wanted = samplesSoFar() + static_cast<std::size_t>(seconds * kSampleRate);
