@@ -1,5 +1,6 @@
 #include "sessions.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -58,13 +59,20 @@ struct Watched {
 
 Watched watch(const Settings& settings, PtySession& session, std::chrono::milliseconds length) {
     const pid_t server = settings.withServer ? settings.servers.directPid : 0;
-    const ProcessSample before = sampleProcess(session.gamePid());
-    const ProcessSample serverBefore = server != 0 ? sampleProcess(server) : ProcessSample{};
+    ActivityTally game(session.gamePid());
+    std::optional<ActivityTally> serverTally;
+    if (server != 0) serverTally.emplace(server);
     const std::size_t bytesBefore = session.bytesWritten();
-    keepReading(session, length);
-    const ProcessSample after = sampleProcess(session.gamePid());
-    Watched watched{activityBetween(before, after), 0, {}};
-    if (server != 0) watched.server = activityBetween(serverBefore, sampleProcess(server));
+    session.waitUntil(
+        [&] {
+            game.look();
+            if (serverTally) serverTally->look();
+            return false;
+        },
+        length);
+    require(!session.exited(), "the game ended while it was watched");
+    Watched watched{game.finish(), 0, {}};
+    if (serverTally) watched.server = serverTally->finish();
     watched.bytesPerSecond = static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
     return watched;
 }
