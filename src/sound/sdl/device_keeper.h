@@ -31,7 +31,7 @@ class DeviceKeeper {
 public:
     static constexpr int kAttempts = 7;
     static constexpr std::chrono::milliseconds kFirstRetry{500};
-    static constexpr std::chrono::milliseconds kIdleCheck{250};
+    static constexpr std::chrono::milliseconds kIdleCheck{100};
     static constexpr int kSilenceToOpening = 20;
 
     DeviceKeeper(LiveQueue& queue, ClockPlayer& clock);
