@@ -80,10 +80,12 @@ TEST_F(SoundServer, AnsweringEachConnectionLateIsHeardFromTheTakeOverOnWithTheNo
         SCOPED_TRACE("stretch " + std::to_string(i));
         EXPECT_EQ(heard[i].note, heard[first].note + static_cast<int>(i - first));
         // Each once: no longer than one note, and, after the one under way at the take-over,
-        // whole (the server's mixing and ramps give or take a few samples).
-        EXPECT_LE(heard[i].samples, analysis::sampleOfTick(kLongSounding) + 64);
+        // whole (the edges of an underrun's silence give or take a few milliseconds; a note
+        // sounding twice would be twice as long).
+        constexpr double kSlack = 256;
+        EXPECT_LE(heard[i].samples, analysis::sampleOfTick(kLongSounding) + kSlack);
         if (i > first) {
-            EXPECT_GE(heard[i].samples, analysis::sampleOfTick(kLongSounding) - 64);
+            EXPECT_GE(heard[i].samples, analysis::sampleOfTick(kLongSounding) - kSlack);
         }
     }
     EXPECT_EQ(heard.back().note, kNotes - 1) << "heard to the end";
