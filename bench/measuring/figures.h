@@ -24,6 +24,14 @@ enum class Figure {
     WindowQueries,
     PeakMemory,
     PrivateMemory,
+    // The sound server's own (with a server only).
+    ServerPlayCpu,
+    ServerPlayWakeups,
+    ServerHelpCpu,
+    ServerHelpWakeups,
+    // Sound that reached the server whose connections are answered late (with a server only).
+    IntroHeardLate,
+    DotsHeardLater,
 };
 
 using RunFigures = std::map<Figure, double>;

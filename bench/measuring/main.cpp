@@ -1,8 +1,10 @@
 // Measures the game binary from the outside, as a user's terminal sees it, and prints one table
 // of medians over several runs. Each run is four sessions in a pseudo-terminal (sessions.h):
-// play and steering at /D100, a game lost on purpose at /D1, and the help screen. Each
-// figure's method is written where it is measured (sessions.cpp, proc_stats.h,
-// window_queries.h).
+// play and steering at /D100, a game lost on purpose at /D1, and the help screen; once with no
+// sound server at all, and once more with a private PulseAudio server (bench/measure starts
+// it), where the server's own figures and the sound that reaches a server answering late are
+// measured too. Each figure's method is written where it is measured (sessions.cpp,
+// proc_stats.h, window_queries.h).
 #include <unistd.h>
 
 #include <chrono>
@@ -28,14 +30,21 @@ constexpr const char* kUsage =
     "80 x 25 pseudo-terminal and prints a Markdown table of medians over N runs (default 5,\n"
     "about four minutes): launch to first complete screen, CPU, wake-ups, bytes and writes\n"
     "to the terminal in play, at \"G O T C H A\", at \"Play Again?\" and at the help screen,\n"
-    "memory, key-to-screen latency and Escape to exit.\n"
+    "memory, key-to-screen latency and Escape to exit, without a sound server and, when\n"
+    "bench/measure has started private ones, with one (twice as long).\n"
     "  --runs N   N runs\n"
-    "  --quick    one run with shorter windows (about half a minute)\n";
+    "  --quick    one run with shorter windows (about half a minute)\n"
+    "  --server DIR PID --late-server DIR\n"
+    "             the private PulseAudio servers scripts/private-pulse runs in DIR (bench/measure\n"
+    "             passes them): one as a desktop's, with its process id, and one without shared\n"
+    "             memory for the proxy that answers connections late\n";
 
 struct Options {
     Settings settings;
     int runs = 5;
 };
+
+using tavlik::measure::Mode;
 
 std::string binaryBesideThisProgram() {
     std::error_code error;
@@ -60,6 +69,11 @@ Options parse(int argc, char** argv) {
             options.runs = 1;
             options.settings.playLength = 5s;
             options.settings.waitLength = 3s;
+        } else if (argument == "--server" && i + 2 < argc) {
+            options.settings.servers.direct = argv[++i];
+            options.settings.servers.directPid = std::atoi(argv[++i]);
+        } else if (argument == "--late-server" && i + 1 < argc) {
+            options.settings.servers.proxied = argv[++i];
         } else if (argument == "--runs" && i + 1 < argc) {
             options.runs = std::atoi(argv[++i]);
             if (options.runs < 1) usageError("--runs needs a number of at least 1");
@@ -82,29 +96,38 @@ int main(int argc, char** argv) {
     struct Session {
         const char* name;
         std::function<void(const Settings&, RunFigures&)> measure;
+        bool serverOnly;
     };
-    const std::vector<Session> sessions = {{"play", tavlik::measure::measurePlay},
-                                           {"steering", tavlik::measure::measureSteering},
-                                           {"game over", tavlik::measure::measureGameOver},
-                                           {"help", tavlik::measure::measureHelp}};
+    const std::vector<Session> sessions = {{"play", tavlik::measure::measurePlay, false},
+                                           {"steering", tavlik::measure::measureSteering, false},
+                                           {"game over", tavlik::measure::measureGameOver, false},
+                                           {"help", tavlik::measure::measureHelp, false},
+                                           {"late server", tavlik::measure::measureLateServer, true}};
+    std::vector<Mode> modes = {Mode::NoServer};
+    if (!options.settings.servers.direct.empty()) modes.push_back(Mode::Server);
     const bool showProgress = isatty(STDERR_FILENO) != 0;
-    std::vector<RunFigures> runs;
+    tavlik::measure::Runs runs;
     for (int run = 1; run <= options.runs; ++run) {
-        RunFigures figures;
-        for (const Session& session : sessions) {
-            if (showProgress) {
-                std::cerr << "\rrun " << run << " of " << options.runs << ": " << session.name << "      "
-                          << std::flush;
+        for (const Mode mode : modes) {
+            Settings settings = options.settings;
+            settings.withServer = mode == Mode::Server;
+            RunFigures figures;
+            for (const Session& session : sessions) {
+                if (session.serverOnly && (!settings.withServer || settings.servers.proxied.empty())) continue;
+                if (showProgress) {
+                    std::cerr << "\rrun " << run << " of " << options.runs << (settings.withServer ? ", server" : "")
+                              << ": " << session.name << "      " << std::flush;
+                }
+                try {
+                    session.measure(settings, figures);
+                } catch (const std::exception& failure) {
+                    std::cerr << (showProgress ? "\n" : "") << "run " << run << ", " << session.name << ": "
+                              << failure.what() << "\n";
+                }
             }
-            try {
-                session.measure(options.settings, figures);
-            } catch (const std::exception& failure) {
-                std::cerr << (showProgress ? "\n" : "") << "run " << run << ", " << session.name << ": "
-                          << failure.what() << "\n";
-            }
+            runs[mode].push_back(figures);
         }
-        runs.push_back(figures);
     }
-    if (showProgress) std::cerr << "\r" << std::string(40, ' ') << "\r";
+    if (showProgress) std::cerr << "\r" << std::string(50, ' ') << "\r";
     tavlik::measure::printReport(std::cout, options.settings.binary, runs);
 }

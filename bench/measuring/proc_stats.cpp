@@ -59,7 +59,7 @@ ProcessSample sampleProcess(pid_t pid) {
                                   field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
     }
     if (!schedstatSeen) sample.cpuNanoseconds = cpuFromStat(pid);
-    sample.writeCalls = field(processDirectory(pid) + "/io", "syscw");
+    sample.writeCalls = field(processDirectory(pid) + "/task/" + std::to_string(pid) + "/io", "syscw");
     return sample;
 }
 
@@ -82,6 +82,54 @@ Activity activityBetween(const ProcessSample& before, const ProcessSample& after
     if (before.writeCalls && after.writeCalls) {
         activity.writesPerSecond = static_cast<double>(*after.writeCalls - *before.writeCalls) / activity.seconds;
     }
+    return activity;
+}
+
+ActivityTally::ActivityTally(pid_t pid) : pid_(pid), start_(sampleProcess(pid)) {
+    for (const auto& [tid, figures] : threadsNow()) threads_[tid] = Seen{figures, figures};
+    lastLook_ = start_.at;
+}
+
+std::map<pid_t, ActivityTally::Figures> ActivityTally::threadsNow() const {
+    std::map<pid_t, Figures> now;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(processDirectory(pid_) + "/task", error)) {
+        const std::string dir = task.path().string();
+        Figures figures;
+        std::ifstream schedstat(dir + "/schedstat");
+        if (!(schedstat >> figures.cpuNanoseconds)) continue;  // ended meanwhile
+        figures.contextSwitches = field(dir + "/status", "voluntary_ctxt_switches").value_or(0) +
+                                  field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
+        now[static_cast<pid_t>(std::stol(task.path().filename().string()))] = figures;
+    }
+    return now;
+}
+
+void ActivityTally::look() {
+    constexpr auto kEvery = std::chrono::milliseconds(100);  // the measuring's own cost stays small
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLook_ < kEvery) return;
+    lastLook_ = now;
+    for (const auto& [tid, figures] : threadsNow()) {
+        // A thread first seen now was born in the window.
+        threads_.try_emplace(tid, Seen{Figures{}, figures}).first->second.last = figures;
+    }
+}
+
+Activity ActivityTally::finish() {
+    lastLook_ = {};
+    look();
+    const ProcessSample end = sampleProcess(pid_);
+    Activity activity = activityBetween(start_, end);
+    if (activity.seconds <= 0) return activity;
+    std::int64_t cpu = 0;
+    std::int64_t switches = 0;
+    for (const auto& [tid, seen] : threads_) {
+        cpu += seen.last.cpuNanoseconds - seen.first.cpuNanoseconds;
+        switches += seen.last.contextSwitches - seen.first.contextSwitches;
+    }
+    activity.cpuPercent = 100.0 * static_cast<double>(cpu) / 1e9 / activity.seconds;
+    activity.wakeupsPerSecond = static_cast<double>(switches) / activity.seconds;
     return activity;
 }
 

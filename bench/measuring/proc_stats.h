@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace tavlik::measure {
@@ -17,8 +18,10 @@ struct ProcessSample {
     // Voluntary and involuntary context switches (/proc/PID/task/TID/status): each is a
     // wake-up or a preemption.
     std::int64_t contextSwitches = 0;
-    // Write system calls on any descriptor (syscw of /proc/PID/io); nothing when unreadable.
-    // The game writes only to the terminal, and to its signal wake-up pipe on a signal.
+    // Write system calls of the main thread (syscw of /proc/PID/task/PID/io); nothing when
+    // unreadable. That thread writes only to the terminal, and to its signal wake-up pipe on a
+    // signal; the sound's threads, which write to eventfds and to a sound server, are not
+    // counted.
     std::optional<std::int64_t> writeCalls;
 };
 
@@ -40,5 +43,34 @@ struct Activity {
 };
 
 Activity activityBetween(const ProcessSample& before, const ProcessSample& after);
+
+// A process's activity over a window in which threads may end (a sound device closed in
+// silence takes its threads with it, and a sum over the threads left would lose their time):
+// each thread counts from its first sighting to its last, one born in the window from nothing.
+// look() as often as the window allows; a thread that ends loses only what it did since the
+// last look.
+class ActivityTally {
+public:
+    explicit ActivityTally(pid_t pid);
+    void look();
+    Activity finish();
+
+private:
+    struct Figures {
+        std::int64_t cpuNanoseconds = 0;
+        std::int64_t contextSwitches = 0;
+    };
+    struct Seen {
+        Figures first;
+        Figures last;
+    };
+
+    std::map<pid_t, Figures> threadsNow() const;
+
+    pid_t pid_;
+    ProcessSample start_;
+    std::map<pid_t, Seen> threads_;
+    std::chrono::steady_clock::time_point lastLook_;
+};
 
 }  // namespace tavlik::measure

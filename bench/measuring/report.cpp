@@ -25,10 +25,10 @@ constexpr std::array kTable = {
     Row{Figure::Launch, "launch to first complete screen", "ms", 1, "≤ 50 ms, with or without a sound card"},
     Row{Figure::KeyToScreen, "key to screen (the `@` on its new cell), /D100", "ms", 1, ""},
     Row{Figure::EscapeToExit, "Escape to exit, /D100", "ms", 1, ""},
-    Row{Figure::PlayCpu, "CPU in play, /D100", "%", 3, ""},
+    Row{Figure::PlayCpu, "CPU in play, /D100", "%", 3, "with a server ≤ 0.3 % and ≤ without + 0.15"},
     Row{Figure::GameOverCpu, "CPU at G O T C H A", "%", 3, "≤ 0.5 %"},
     Row{Figure::PlayAgainCpu, "CPU at Play Again?", "%", 3, "≤ 0.05 %"},
-    Row{Figure::HelpCpu, "CPU at the help screen's key wait", "%", 3, ""},
+    Row{Figure::HelpCpu, "CPU at the help screen's key wait", "%", 3, "≤ 0.05 %"},
     Row{Figure::PlayWakeups, "wake-ups/s in play", "", 1, ""},
     Row{Figure::GameOverWakeups, "wake-ups/s at G O T C H A", "", 1, ""},
     Row{Figure::PlayAgainWakeups, "wake-ups/s at Play Again?", "", 1, ""},
@@ -41,6 +41,14 @@ constexpr std::array kTable = {
     Row{Figure::WindowQueries, "window-size queries/s in play", "", 1, "0: asked only after SIGWINCH or a continue"},
     Row{Figure::PeakMemory, "peak RSS (VmHWM)", "MiB", 1, ""},
     Row{Figure::PrivateMemory, "private RSS (Private_Clean + Private_Dirty)", "MiB", 1, ""},
+    Row{Figure::ServerPlayCpu, "sound server's CPU in play, /D100", "%", 3, "≤ 0.5 %"},
+    Row{Figure::ServerPlayWakeups, "sound server's wake-ups/s in play", "", 1, ""},
+    Row{Figure::ServerHelpCpu, "sound server's CPU at the help screen", "%", 3, "≤ 0.2 % (no stream opened)"},
+    Row{Figure::ServerHelpWakeups, "sound server's wake-ups/s at the help screen", "", 1, ""},
+    Row{Figure::IntroHeardLate, "sound heard before play, connections answered 0.7 s late", "ms", 0,
+        "the intro sweep heard"},
+    Row{Figure::DotsHeardLater, "sound heard steering at 7 s, connections answered 2.5 s late", "ms", 0,
+        "the dots eaten heard"},
 };
 
 std::string firstLineValue(const std::string& path, const std::string& key) {
@@ -91,28 +99,42 @@ std::string machineDescription() {
            system.release + ", " + soundCard();
 }
 
-void printReport(std::ostream& out, const std::string& binary, const std::vector<RunFigures>& runs) {
+namespace {
+
+// "median (k of n runs) | least – most" of one figure over the runs of one mode.
+std::string cells(const Row& row, const std::vector<RunFigures>& runs) {
+    std::vector<double> values;
+    for (const RunFigures& run : runs) {
+        if (const auto found = run.find(row.figure); found != run.end()) values.push_back(found->second);
+    }
+    if (values.empty()) return "n/a | ";
+    std::string shown = formatted(median(values), row.decimals, row.unit);
+    if (values.size() < runs.size()) {
+        shown += " (" + std::to_string(values.size()) + " of " + std::to_string(runs.size()) + " runs)";
+    }
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return shown + " | " + formatted(*least, row.decimals, "") + " – " + formatted(*most, row.decimals, "");
+}
+
+}  // namespace
+
+void printReport(std::ostream& out, const std::string& binary, const Runs& runs) {
+    static const std::vector<RunFigures> kNone;
+    const auto runsOf = [&](Mode mode) -> const std::vector<RunFigures>& {
+        const auto found = runs.find(mode);
+        return found == runs.end() ? kNone : found->second;
+    };
+    const std::size_t count = runsOf(Mode::NoServer).size();
     out << "`" << binary << "` in an " << kColumns << " × " << kRows
-        << " pseudo-terminal (TERM=xterm-256color), median of " << runs.size() << (runs.size() == 1 ? " run" : " runs")
-        << "\n"
-        << "Machine: " << machineDescription() << "\n\n"
-        << "| figure | median | range | goal |\n|---|---:|---:|---|\n";
+        << " pseudo-terminal (TERM=xterm-256color), median of " << count << (count == 1 ? " run" : " runs") << "\n"
+        << "Machine: " << machineDescription() << "\n"
+        << "No server: no sound server to be found. Server: a private PulseAudio server with a null sink\n"
+        << "(scripts/private-pulse)"
+        << (runsOf(Mode::Server).empty() ? ", not measured: pulseaudio is not installed" : "") << ".\n\n"
+        << "| figure | no server | range | server | range | goal |\n|---|---:|---:|---:|---:|---|\n";
     for (const Row& row : kTable) {
-        std::vector<double> values;
-        for (const RunFigures& run : runs) {
-            if (const auto found = run.find(row.figure); found != run.end()) values.push_back(found->second);
-        }
-        std::string shown = "n/a";
-        std::string range;
-        if (!values.empty()) {
-            shown = formatted(median(values), row.decimals, row.unit);
-            if (values.size() < runs.size()) {
-                shown += " (" + std::to_string(values.size()) + " of " + std::to_string(runs.size()) + " runs)";
-            }
-            const auto [least, most] = std::minmax_element(values.begin(), values.end());
-            range = formatted(*least, row.decimals, "") + " – " + formatted(*most, row.decimals, "");
-        }
-        out << "| " << row.name << " | " << shown << " | " << range << " | " << row.goal << " |\n";
+        out << "| " << row.name << " | " << cells(row, runsOf(Mode::NoServer)) << " | "
+            << cells(row, runsOf(Mode::Server)) << " | " << row.goal << " |\n";
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The table of medians, in Markdown, headed by the machine it was measured on.
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ double median(std::vector<double> values);
 // "CPU model, N cores, kernel, sound card or none".
 std::string machineDescription();
 
-void printReport(std::ostream& out, const std::string& binary, const std::vector<RunFigures>& runs);
+enum class Mode { NoServer, Server };
+using Runs = std::map<Mode, std::vector<RunFigures>>;
+
+void printReport(std::ostream& out, const std::string& binary, const Runs& runs);
 
 }  // namespace tavlik::measure

@@ -1,5 +1,6 @@
 #include "sessions.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "proc_stats.h"
 #include "report.h"
 #include "screens.h"
+#include "sound/delayed_proxy.h"
+#include "sound/monitor_recording.h"
 #include "window_queries.h"
 
 namespace tavlik::measure {
@@ -24,11 +27,19 @@ void require(bool holds, const char* what) {
     if (!holds) throw std::runtime_error(what);
 }
 
+e2e::Launch e2eLaunch(const Settings& settings, std::vector<std::string> arguments);
+
 PtySession launch(const Settings& settings, std::vector<std::string> arguments) {
+    // Without a server the game finds none, whatever runs on the machine.
+    useSoundServer(settings.withServer ? addressIn(settings.servers.direct) : "unix:/nonexistent/tavlik-no-server");
+    return PtySession(e2eLaunch(settings, std::move(arguments)));
+}
+
+e2e::Launch e2eLaunch(const Settings& settings, std::vector<std::string> arguments) {
     e2e::Launch launch(settings.binary, std::move(arguments));
     launch.rows = kRows;
     launch.columns = kColumns;
-    return PtySession(launch);
+    return launch;
 }
 
 // Lets the game run for `length`, the terminal read all the while, as a user's would be.
@@ -39,24 +50,43 @@ void keepReading(PtySession& session, std::chrono::milliseconds length) {
 
 // CPU, wake-ups, writes: the game's /proc figures at both ends of the window (proc_stats.h).
 // Bytes: what the terminal's master side read in the window, so what the game sent.
+// The sound server's CPU and wake-ups, the same way, over the same window.
 struct Watched {
     Activity activity;
     double bytesPerSecond = 0;
+    Activity server;
 };
 
-Watched watch(PtySession& session, std::chrono::milliseconds length) {
-    const ProcessSample before = sampleProcess(session.gamePid());
+Watched watch(const Settings& settings, PtySession& session, std::chrono::milliseconds length) {
+    const pid_t server = settings.withServer ? settings.servers.directPid : 0;
+    ActivityTally game(session.gamePid());
+    std::optional<ActivityTally> serverTally;
+    if (server != 0) serverTally.emplace(server);
     const std::size_t bytesBefore = session.bytesWritten();
-    keepReading(session, length);
-    const ProcessSample after = sampleProcess(session.gamePid());
-    Watched watched{activityBetween(before, after), 0};
+    session.waitUntil(
+        [&] {
+            game.look();
+            if (serverTally) serverTally->look();
+            return false;
+        },
+        length);
+    require(!session.exited(), "the game ended while it was watched");
+    Watched watched{game.finish(), 0, {}};
+    if (serverTally) watched.server = serverTally->finish();
     watched.bytesPerSecond = static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
     return watched;
 }
 
-void record(const Watched& watched, RunFigures& figures, Figure cpu, Figure wakeups) {
-    figures[cpu] = watched.activity.cpuPercent;
-    figures[wakeups] = watched.activity.wakeupsPerSecond;
+void record(const Activity& activity, RunFigures& figures, Figure cpu, Figure wakeups) {
+    figures[cpu] = activity.cpuPercent;
+    figures[wakeups] = activity.wakeupsPerSecond;
+}
+
+void record(const Settings& settings, const Watched& watched, RunFigures& figures, Figure serverCpu,
+            Figure serverWakeups) {
+    if (settings.withServer && settings.servers.directPid != 0) {
+        record(watched.server, figures, serverCpu, serverWakeups);
+    }
 }
 
 void waitForFirstScreen(PtySession& session) {
@@ -112,8 +142,9 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     waitForPlay(session);
 
     // In play, untouched: the player stays at the centre, where no chaser can reach it.
-    const Watched play = watch(session, settings.playLength);
-    record(play, figures, Figure::PlayCpu, Figure::PlayWakeups);
+    const Watched play = watch(settings, session, settings.playLength);
+    record(play.activity, figures, Figure::PlayCpu, Figure::PlayWakeups);
+    record(settings, play, figures, Figure::ServerPlayCpu, Figure::ServerPlayWakeups);
     figures[Figure::PlayBytes] = play.bytesPerSecond;
     if (play.activity.writesPerSecond) figures[Figure::PlayWrites] = *play.activity.writesPerSecond;
 
@@ -148,8 +179,8 @@ void measureGameOver(const Settings& settings, RunFigures& figures) {
     session.type("8");
     require(session.waitUntil([&] { return showsGameOver(game); }, 120s), "no \"G O T C H A\" within 120 s");
     keepReading(session, 500ms);  // past the frame's end and the first colour passes
-    const Watched gameOver = watch(session, settings.waitLength);
-    record(gameOver, figures, Figure::GameOverCpu, Figure::GameOverWakeups);
+    const Watched gameOver = watch(settings, session, settings.waitLength);
+    record(gameOver.activity, figures, Figure::GameOverCpu, Figure::GameOverWakeups);
     figures[Figure::GameOverBytes] = gameOver.bytesPerSecond;
     if (const auto writes = gameOver.activity.writesPerSecond) {
         figures[Figure::GameOverWrites] = *writes;
@@ -159,7 +190,8 @@ void measureGameOver(const Settings& settings, RunFigures& figures) {
     session.type(" ");
     require(session.waitUntil([&] { return asksPlayAgain(game); }), "no \"Play Again?\" after Space");
     keepReading(session, 500ms);  // the first dozen ticks fill the sound queue at once
-    record(watch(session, settings.waitLength), figures, Figure::PlayAgainCpu, Figure::PlayAgainWakeups);
+    record(watch(settings, session, settings.waitLength).activity, figures, Figure::PlayAgainCpu,
+           Figure::PlayAgainWakeups);
 
     session.type("N");
     require(session.waitForExit().has_value(), "\"N\" did not end the game within 10 s");
@@ -169,9 +201,43 @@ void measureHelp(const Settings& settings, RunFigures& figures) {
     PtySession session = launch(settings, {"/?"});
     require(session.waitUntil([&] { return showsHelp(session); }), "no help screen within 10 s");
     keepReading(session, 300ms);
-    record(watch(session, settings.waitLength), figures, Figure::HelpCpu, Figure::HelpWakeups);
+    const Watched help = watch(settings, session, settings.waitLength);
+    record(help.activity, figures, Figure::HelpCpu, Figure::HelpWakeups);
+    record(settings, help, figures, Figure::ServerHelpCpu, Figure::ServerHelpWakeups);
     session.type(" ");
     require(session.waitForExit().has_value(), "a key did not end the help screen within 10 s");
+}
+
+void measureLateServer(const Settings& settings, RunFigures& figures) {
+    using sound::fixtures::DelayedProxy;
+    using sound::fixtures::MonitorRecording;
+    const std::string& folder = settings.servers.proxied;
+    struct Late {
+        std::chrono::milliseconds delay;
+        Figure figure;
+    };
+    for (const Late late : {Late{700ms, Figure::IntroHeardLate}, Late{2500ms, Figure::DotsHeardLater}}) {
+        MonitorRecording recording(addressIn(folder), folder + "/recording.raw");
+        require(recording.running(), "parec records nothing from the private server");
+        const DelayedProxy proxy(socketIn(folder), folder + "/late", late.delay);
+        useSoundServer(proxy.address());
+        const Clock::time_point launched = Clock::now();
+        const std::size_t atLaunch = recording.samplesSoFar();
+        PtySession session(e2eLaunch(settings, {"/D100"}));
+        waitForPlay(session);
+        std::size_t from = atLaunch;
+        std::size_t to = recording.samplesSoFar();
+        if (late.figure == Figure::DotsHeardLater) {
+            // Two connections answered 2.5 s late each: steering begins once the device can be
+            // ready, and the first step up eats the dot above the centre.
+            keepReading(session, std::chrono::duration_cast<std::chrono::milliseconds>(launched + 7s - Clock::now()));
+            from = recording.samplesSoFar();
+            steer(session, GameScreen(session), 2);
+            to = recording.samplesSoFar();
+        }
+        // What the game played up to `to` reaches the sink within its latency.
+        figures[late.figure] = soundMilliseconds(recording.stopAfter(0.3), from, to + 200 * 48);
+    }
 }
 
 }  // namespace tavlik::measure

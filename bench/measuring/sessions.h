@@ -6,6 +6,7 @@
 #include <string>
 
 #include "figures.h"
+#include "sound_server.h"
 
 namespace tavlik::measure {
 
@@ -17,6 +18,8 @@ struct Settings {
     std::chrono::milliseconds playLength{20'000};  // the window watched in play
     std::chrono::milliseconds waitLength{5'000};   // the window watched at each wait for a key
     int steeringKeys = 8;
+    SoundServers servers;
+    bool withServer = false;  // the game finds servers.direct; otherwise no server at all
 };
 
 // At /D100: launch, play untouched, window-size queries, Escape.
@@ -27,5 +30,8 @@ void measureSteering(const Settings& settings, RunFigures& figures);
 void measureGameOver(const Settings& settings, RunFigures& figures);
 // The help screen's wait for a key (/?).
 void measureHelp(const Settings& settings, RunFigures& figures);
+// At /D100, with every connection to servers.proxied answered late: the sound that reaches it
+// in the intro (0.7 s late), and while steering once the device can be ready (2.5 s late).
+void measureLateServer(const Settings& settings, RunFigures& figures);
 
 }  // namespace tavlik::measure

@@ -36,6 +36,9 @@ inline bool eventually(const std::function<bool()>& condition,
     return true;
 }
 
+// The device opens at the first note: a short rest, for the tests that want it playing first.
+inline void requestARest(SystemSound& sound) { sound.playMusic("MB T255 P64"); }
+
 inline ::testing::AssertionResult playsOnTheDevice(SystemSound& sound) {
     if (eventually([&] { return sound.output() != SystemSound::Output::Opening; }) &&
         sound.output() == SystemSound::Output::Device) {
@@ -75,12 +78,19 @@ inline std::vector<std::int16_t> asSamples(const std::vector<char>& bytes) {
     return samples;
 }
 
-// SDL's disk driver, flat out, into a file.
+// SDL's disk driver into a file, flat out or a block per block's length (for tests that wait
+// through silence). A device opened again starts the file afresh.
 class DiskFile {
 public:
-    DiskFile() : path_(scratchPath("sound")) {
+    enum class Pace { FlatOut, RealTime };
+
+    explicit DiskFile(Pace pace = Pace::FlatOut) : path_(scratchPath("sound")) {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+        if (pace == Pace::FlatOut) {
+            ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+        } else {
+            ::unsetenv("SDL_DISKAUDIODELAY");
+        }
         ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
     }
     ~DiskFile() { std::filesystem::remove(path_); }

@@ -19,8 +19,9 @@ using Steady = std::chrono::steady_clock;
 struct SilentOutput final : WatchedOutput {
     std::uint64_t blocksPlayed() const override { return 0; }
     bool deviceStopped() const override { return false; }
-    void abandon() override { abandoned = true; }
-    std::atomic<bool> abandoned{false};
+    void abandon() override { isAbandoned = true; }
+    bool abandoned() const override { return isAbandoned; }
+    std::atomic<bool> isAbandoned{false};
 };
 
 std::int64_t ticksBetween(Steady::time_point from, Steady::time_point to) {
@@ -59,9 +60,67 @@ TEST(ClockHandOver, BringsThePlayerUpToTheTickAndTakesItBackFromAStalledOutput) 
 
     // The output never plays a block: the clock takes the ticks back after the stall limit.
     ASSERT_TRUE(fixtures::eventually([&] { return clock.ticking(); }));
-    EXPECT_TRUE(output.abandoned);
+    EXPECT_TRUE(output.isAbandoned);
     EXPECT_GE(Steady::now() - beforeHandOver, ClockPlayer::kStallLimit);
     EXPECT_TRUE(queue.playerRunning());
+}
+
+// Hands the ticks to `output` with the player stopped, then takes them back as a device closed
+// in silence is.
+void closeInSilence(LiveQueue& queue, ClockPlayer& clock, SilentOutput& output) {
+    auto held = queue.lock();
+    clock.handOver(output);
+    clock.takeBack(output);
+}
+
+std::uint16_t ticksLeftAtHandOver(LiveQueue& queue, ClockPlayer& clock, SilentOutput& output, int& waiting) {
+    auto held = queue.lock();
+    clock.handOver(output);
+    waiting = queue.queue().waiting();
+    return queue.queue().ticksLeft();
+}
+
+TEST(ClockResume, AStartWaitsForTheOutputClosedInSilenceAndSoundsWholeOnIt) {
+    LiveQueue queue({});
+    ClockPlayer clock(queue, std::chrono::hours(1));
+    SilentOutput closed;
+    closeInSilence(queue, clock, closed);
+    EXPECT_TRUE(closed.isAbandoned);
+    EXPECT_TRUE(clock.ticking());
+    queue.enqueue({EntryKind::Sounding, 100, 440});
+    queue.startPlayer();
+    // Time enough for the clock to take the entry, were it not holding the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SilentOutput reopened;
+    int waiting = -1;
+    EXPECT_EQ(ticksLeftAtHandOver(queue, clock, reopened, waiting), 0);
+    EXPECT_EQ(waiting, 1) << "the entry is still to come: its first tick is the output's";
+    EXPECT_FALSE(clock.ticking());
+}
+
+TEST(ClockResume, AnOutputLaterThanTheLimitFindsTheStartPlayedFromWhereItWasHeld) {
+    constexpr std::uint16_t kTicks = 5000;
+    LiveQueue queue({});
+    ClockPlayer clock(queue, std::chrono::milliseconds(1));
+    SilentOutput closed;
+    closeInSilence(queue, clock, closed);
+    const auto beforeStart = Steady::now();
+    queue.enqueue({EntryKind::Sounding, kTicks, 440});
+    queue.startPlayer();
+    ASSERT_TRUE(fixtures::eventually([&] {
+        auto held = queue.lock();
+        return queue.queue().waiting() == 0;
+    }));
+    const auto seenTaken = Steady::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SilentOutput late;
+    int waiting = -1;
+    const auto beforeHandOver = Steady::now();
+    const std::int64_t left = ticksLeftAtHandOver(queue, clock, late, waiting);
+    const auto afterHandOver = Steady::now();
+    // The ticks since the start was held have all run, as on the clock alone.
+    EXPECT_LE(left, kTicks - ticksBetween(seenTaken, beforeHandOver) + 1);
+    EXPECT_GE(left, kTicks - ticksBetween(beforeStart, afterHandOver) - 1);
 }
 
 }  // namespace

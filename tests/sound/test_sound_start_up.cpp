@@ -1,6 +1,7 @@
-// Opening the sound beside the game: a sound server that takes the connection and never
-// answers (SDL's PulseAudio driver would wait 30 s for it) neither delays the requests nor
-// the end of the program, and every thread the sound starts leaves signals to the game.
+// Opening the sound beside the game, at the first note: nothing connects before it, a sound
+// server that takes the connection and never answers (SDL's PulseAudio driver would wait 30 s
+// for it) neither delays the requests nor the end of the program, and every thread the sound
+// starts leaves signals to the game.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -41,6 +42,11 @@ public:
     SilentSoundServer(const SilentSoundServer&) = delete;
     SilentSoundServer& operator=(const SilentSoundServer&) = delete;
 
+    // Nobody has asked to connect so far.
+    bool noClientYet() {
+        pollfd incoming{listener_, POLLIN, 0};
+        return ::poll(&incoming, 1, 0) == 0;
+    }
     bool clientArrives() {
         pollfd incoming{listener_, POLLIN, 0};
         if (::poll(&incoming, 1, 20000) != 1) return false;
@@ -76,47 +82,69 @@ std::pair<dev_t, ino_t> standardErrorIdentity() {
     return {status.st_dev, status.st_ino};
 }
 
-bool openingThreadGone() { return !tasks::taskNamed("tavlik-open").has_value(); }
+bool deviceThreadGone() { return !tasks::taskNamed("tavlik-device").has_value(); }
+
+bool deviceThreadAsleep() {
+    const auto task = tasks::taskNamed("tavlik-device");
+    return task && task->state == 'S';
+}
+
+TEST(SilentSoundServer, IsNotAskedBeforeTheFirstNote) {
+    SilentSoundServer server;
+    {
+        auto sound = openSystemSound({});
+        // What the help screen and the settings of a tune do: no note.
+        sound->playMusic("MB T255 L64 MS O2");
+        sound->resetSound();
+        ASSERT_TRUE(eventually(deviceThreadAsleep));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(server.noClientYet());
+        EXPECT_EQ(sound->output(), SystemSound::Output::Idle);
+        sound->playTone(440, 1.0f);
+        EXPECT_TRUE(server.clientArrives()) << "the first note asks the server";
+        EXPECT_EQ(sound->output(), SystemSound::Output::Opening);
+    }
+    server.hangUp();
+    EXPECT_TRUE(eventually(deviceThreadGone));
+}
 
 TEST(SilentSoundServer, RequestsArePlayedByTheClockWhileTheOpeningWaits) {
     SilentSoundServer server;
     fixtures::CountingHook waits;
     auto sound = openSystemSound(waits.hook());
-    ASSERT_TRUE(server.clientArrives()) << "SDL asked the server";
     const auto start = std::chrono::steady_clock::now();
     sound->playMusic("MB");
     // 40 tones of 33 ticks: the last waits for room until the first one has sounded.
     for (int i = 0; i < 40; ++i) sound->playTone(300, 1.0f);
+    ASSERT_TRUE(server.clientArrives()) << "SDL asked the server";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(33)));
     EXPECT_GT(waits.turns, 0);
     EXPECT_EQ(waits.timeouts, 0) << "the clock made room";
     sound->playMusic("MF");
     sound->playTone(500, 1.0f);  // foreground: waits for the sound queued before it
     EXPECT_TRUE(server.clientWaiting()) << "all of that while SDL still waited for an answer";
-    EXPECT_NE(sound->output(), SystemSound::Output::Device);
+    EXPECT_EQ(sound->output(), SystemSound::Output::Opening);
     sound.reset();
     server.hangUp();
-    EXPECT_TRUE(eventually(openingThreadGone));
+    EXPECT_TRUE(eventually(deviceThreadGone));
 }
 
-TEST(SilentSoundServer, IsGivenUpAfterThePatienceAndNeverWaitedFor) {
+TEST(SilentSoundServer, IsWaitedForByNobody) {
     const auto standardError = standardErrorIdentity();
     SilentSoundServer server;
     {
         auto sound = openSystemSound({});
-        ASSERT_TRUE(server.clientArrives());
-        ASSERT_TRUE(eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
-        EXPECT_TRUE(server.clientWaiting()) << "given up while SDL still waited";
         sound->playMusic("MF T255 L64 MS O2 gbf>gab");
         EXPECT_TRUE(fixtures::runsDry(*sound));
-        EXPECT_EQ(sound->output(), SystemSound::Output::Clock);
+        ASSERT_TRUE(server.clientArrives());
+        EXPECT_EQ(sound->output(), SystemSound::Output::Opening) << "still hoping for the device";
     }
     EXPECT_TRUE(server.clientWaiting()) << "closing the sound did not wait for the opening";
     EXPECT_EQ(standardErrorIdentity(), standardError) << "standard error is ours again";
-    EXPECT_FALSE(openingThreadGone());
-    // Once the server goes, SDL fails and the opening thread ends by itself, unheeded.
+    EXPECT_FALSE(deviceThreadGone());
+    // Once the server goes, SDL fails and the device's thread ends by itself, unheeded.
     server.hangUp();
-    EXPECT_TRUE(eventually(openingThreadGone));
+    EXPECT_TRUE(eventually(deviceThreadGone));
 }
 
 bool isFault(int signal) {
@@ -196,19 +224,21 @@ TEST(SoundThreads, BlockAsyncSignalsWhileTheOpeningWaitsInsideSdl) {
     const sigset_t mask = callerMask();
     auto sound = openSystemSound({});
     EXPECT_TRUE(sameMask(callerMask(), mask)) << "the game thread's mask is left as it was";
+    fixtures::requestARest(*sound);
     ASSERT_TRUE(server.clientArrives());
-    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-open"}));
+    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-device"}));
     sound.reset();
     server.hangUp();
-    EXPECT_TRUE(eventually(openingThreadGone));
+    EXPECT_TRUE(eventually(deviceThreadGone));
 }
 
 TEST(SoundThreads, BlockAsyncSignalsWhileTheDevicePlays) {
     fixtures::DiskFile disk;
     const auto before = threadsBeforeTheSound();
     auto sound = openSystemSound({});
+    fixtures::requestARest(*sound);
     ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
-    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "SDLAudio"}));
+    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-device", "SDLAudio"}));
 }
 
 }  // namespace

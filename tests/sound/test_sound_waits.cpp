@@ -16,7 +16,7 @@ using fixtures::runsDry;
 std::unique_ptr<SystemSound> clockOnly(WaitHook hook) {
     ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     auto sound = openSystemSound(std::move(hook));
-    EXPECT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
+    EXPECT_EQ(sound->output(), SystemSound::Output::Idle) << "nothing opens before a note";
     return sound;
 }
 
@@ -46,6 +46,7 @@ TEST(RequestWaits, AForegroundWaitTakesOneTurnOnTheDevice) {
     fixtures::DiskFile disk;
     CountingHook waits;
     auto sound = openSystemSound(waits.hook());
+    fixtures::requestARest(*sound);
     ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
     // 20 notes, about 1.8 s of sound: some 170 blocks of the callback, flat out.
     sound->playMusic("MF T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
@@ -75,6 +76,40 @@ TEST(ClockThread, SleepsWhileIdleAndWakesOnlyWhereEntriesEnd) {
     sound->playMusic("MB T120 P2");
     ASSERT_TRUE(runsDry(*sound));
     EXPECT_LE(clockThreadSleeps() - atStart, 4u) << "no wake-ups at a fixed interval";
+}
+
+std::uint64_t sleepsOf(const std::vector<std::string>& names) {
+    std::uint64_t sleeps = 0;
+    for (const auto& name : names) {
+        const auto task = tasks::taskNamed(name);
+        EXPECT_TRUE(task.has_value()) << "no thread " << name;
+        if (task) sleeps += task->voluntarySwitches;
+    }
+    return sleeps;
+}
+
+bool anySdlThread() {
+    for (const auto& task : tasks::allTasks()) {
+        if (task.name.rfind("SDL", 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST(Silence, ClosesTheDeviceAndNoThreadOfTheSoundWakes) {
+    fixtures::DiskFile disk(fixtures::DiskFile::Pace::RealTime);
+    auto sound = openSystemSound({});
+    fixtures::requestARest(*sound);
+    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
+    EXPECT_TRUE(anySdlThread()) << "the device's thread plays";
+    ASSERT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Idle; }));
+    EXPECT_TRUE(fixtures::eventually([] { return !anySdlThread(); })) << "the device is closed, not paused";
+    const std::vector<std::string> threads = {"tavlik-clock", "tavlik-device"};
+    const std::uint64_t atStart = sleepsOf(threads);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(sleepsOf(threads), atStart) << "no wake-up in silence";
+    // The next note opens it again.
+    fixtures::requestARest(*sound);
+    EXPECT_TRUE(fixtures::playsOnTheDevice(*sound));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio_analysis.h"
+#include "distinct_tune.h"
 #include "sound/square_voice.h"
 #include "sound/tone_requests.h"
 #include "sound_fixtures.h"
@@ -17,11 +18,11 @@ namespace {
 
 using analysis::sampleOfTick;
 using analysis::soundSegments;
+using namespace distinct_tune;
 using fixtures::playsOnTheDevice;
+using fixtures::requestARest;
 using fixtures::runsDry;
 constexpr auto kRamp = SquareVoice::kRampSamples;
-// Long enough that no test here ever sees the device given up.
-constexpr std::chrono::hours kEndlessPatience{1};
 
 std::string staccatoNotes(int count) {
     std::string tune = "MB T255 L16 MS O2";
@@ -37,17 +38,9 @@ double soundingLength(const analysis::Segment& segment) {
     return static_cast<double>(segment.end - (kRamp - 1) - segment.begin);
 }
 
-TEST(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
-    fixtures::DiskFile disk;
-    {
-        auto sound = openSystemSound({});
-        ASSERT_TRUE(playsOnTheDevice(*sound));
-        sound->playMusic(staccatoNotes(19));  // 38 entries: all queued before the player starts
-        ASSERT_TRUE(runsDry(*sound));
-    }
-    const auto segments = soundSegments(disk.samples());
-    ASSERT_EQ(segments.size(), 19u);
-    // The first note starts wherever the device was; every later one keeps the tick grid.
+// Every note of staccatoNotes() as long as its ticks and on their grid from the first one, to a
+// sample.
+void expectStaccatoOnTheTickGrid(const std::vector<analysis::Segment>& segments) {
     const double origin = static_cast<double>(segments[0].begin);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         SCOPED_TRACE("note " + std::to_string(i));
@@ -57,11 +50,49 @@ TEST(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
     }
 }
 
+TEST(DiskDriver, CallbackKeepsTheTickGridToOneSample) {
+    fixtures::DiskFile disk;
+    {
+        auto sound = openSystemSound({});
+        requestARest(*sound);
+        ASSERT_TRUE(playsOnTheDevice(*sound));
+        sound->playMusic(staccatoNotes(19));  // 38 entries: all queued before the player starts
+        ASSERT_TRUE(runsDry(*sound));
+    }
+    const auto segments = soundSegments(disk.samples());
+    ASSERT_EQ(segments.size(), 19u);
+    // The first note starts wherever the device was; every later one keeps the tick grid.
+    expectStaccatoOnTheTickGrid(segments);
+}
+
+TEST(DiskDriver, ANoteAfterSilenceOpensTheDeviceAgainAndSoundsWholeOnItsTickGrid) {
+    fixtures::DiskFile disk(fixtures::DiskFile::Pace::RealTime);
+    {
+        auto sound = openSystemSound({});
+        requestARest(*sound);
+        ASSERT_TRUE(playsOnTheDevice(*sound));
+        ASSERT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Idle; }))
+            << "closed in silence";
+        sound->playMusic(staccatoNotes(19));
+        ASSERT_TRUE(playsOnTheDevice(*sound));
+        ASSERT_TRUE(runsDry(*sound));
+    }
+    // The file holds what the device wrote since it opened again.
+    const auto segments = soundSegments(disk.samples());
+    ASSERT_EQ(segments.size(), 19u);
+    // The first note starts at the first tick of a block, the one that took the start over
+    // (the blocks before it, if any, were written while the device was still paused).
+    const double intoBlock = std::fmod(static_cast<double>(segments[0].begin) - sampleOfTick(1), kBlockSamples);
+    EXPECT_LE(std::min(intoBlock, kBlockSamples - intoBlock), 1.0);
+    expectStaccatoOnTheTickGrid(segments);
+}
+
 TEST(DiskDriver, RequestsWaitForRoomAndEveryNoteStillSoundsItsTicks) {
     fixtures::DiskFile disk;
     fixtures::CountingHook waits;
     {
         auto sound = openSystemSound(waits.hook());
+        requestARest(*sound);
         ASSERT_TRUE(playsOnTheDevice(*sound));
         sound->playMusic(staccatoNotes(300));  // 600 entries: the request waits for room
         ASSERT_TRUE(runsDry(*sound));
@@ -81,6 +112,7 @@ TEST(DiskDriver, SignalSafeSilenceMutesTheCallbackAtOnce) {
     fixtures::DiskFile disk;
     {
         auto sound = openSystemSound({});
+        requestARest(*sound);
         ASSERT_TRUE(playsOnTheDevice(*sound));
         silenceSoundNow();
         sound->playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
@@ -94,44 +126,16 @@ TEST(DiskDriver, SignalSafeSilenceMutesTheCallbackAtOnce) {
 TEST(NoDevice, TheClockPlayerKeepsRequestsMovingAndRunsDry) {
     ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     auto sound = openSystemSound({});
-    EXPECT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Clock; }));
+    EXPECT_EQ(sound->output(), SystemSound::Output::Idle);
     sound->playMusic("MB");
     for (int i = 0; i < 40; ++i) sound->playTone(static_cast<std::int16_t>(100 + 20 * i), 0.425f);
     sound->playMusic("MF T255 L64 MS O2 gbf>gab");  // foreground: returns as its last note ends
     ASSERT_TRUE(runsDry(*sound));
+    EXPECT_NE(sound->output(), SystemSound::Output::Device);
     sound->playMusic("MB T255 L64 MS O2 gbf");
     sound->resetSound();
     EXPECT_FALSE(sound->playerRunning());
     EXPECT_EQ(sound->settings(), MusicSettings{});
-}
-
-// The notes N37..N55 (C of octave 3 up to F sharp of octave 4), all different, each 112
-// sounding ticks and a 37-tick gap at tempo 120: 38 entries, about 4.9 s on the clock.
-constexpr int kFirstNote = 37;
-constexpr int kNotes = 19;
-constexpr int kLongSounding = 112;
-constexpr int kLongNote = 149;
-
-std::string distinctNotes() {
-    std::string tune = "MB T120 L8 MS";
-    for (int n = kFirstNote; n < kFirstNote + kNotes; ++n) tune += "N" + std::to_string(n);
-    return tune;
-}
-
-// Which of the tune's notes a stretch of sound is: the nearest pitch.
-int noteOf(const std::vector<std::int16_t>& samples, const analysis::Segment& segment) {
-    const double pitch = analysis::pitchByZeroCrossings(samples, segment.begin, segment.end - kRamp);
-    int best = -1;
-    double bestRatio = 0;
-    for (int i = 0; i < kNotes; ++i) {
-        const int n = kFirstNote + i - 1;
-        const double ratio = std::abs(std::log(pitch / pcPitch(noteFrequency(n / 12, n % 12))));
-        if (best < 0 || ratio < bestRatio) {
-            best = i;
-            bestRatio = ratio;
-        }
-    }
-    return bestRatio < 0.02 ? best : -1;
 }
 
 double boundaryOfEnd(const analysis::Segment& segment) { return static_cast<double>(segment.end - (kRamp - 1)); }
@@ -139,7 +143,7 @@ double boundaryOfEnd(const analysis::Segment& segment) { return static_cast<doub
 TEST(LateDevice, TakesThePlayerOverMidTuneWithNoEntryLostShortenedOrDoubled) {
     fixtures::PipeDevice pipe;
     {
-        SystemSound sound({}, kEndlessPatience);
+        SystemSound sound({});
         sound.playMusic(distinctNotes());
         // The driver is stuck opening the pipe: the clock plays the first notes meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -175,7 +179,7 @@ TEST(LateDevice, TakesThePlayerOverMidTuneWithNoEntryLostShortenedOrDoubled) {
 TEST(LateDevice, SignalSafeSilenceBeforeItIsReadyKeepsItSilent) {
     fixtures::PipeDevice pipe;
     {
-        SystemSound sound({}, kEndlessPatience);
+        SystemSound sound({});
         silenceSoundNow();
         sound.playMusic("Mb T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
         pipe.startReading();
@@ -191,7 +195,7 @@ TEST(LateDevice, StopSoundSilencesItAtOnce) {
     fixtures::PipeDevice pipe;
     constexpr float kLongestTone = 2978.0f;  // 65535 ticks, nearly two minutes
     {
-        SystemSound sound({}, kEndlessPatience);
+        SystemSound sound({});
         sound.playMusic("MB");
         sound.playTone(440, kLongestTone);
         pipe.startReading();
@@ -212,7 +216,8 @@ TEST(LateDevice, StopSoundSilencesItAtOnce) {
 
 TEST(StallingDevice, HandsThePlayerBackToTheClock) {
     fixtures::PipeDevice pipe;
-    SystemSound sound({}, kEndlessPatience);
+    SystemSound sound({});
+    requestARest(sound);
     pipe.startReading();
     ASSERT_TRUE(playsOnTheDevice(sound));
     pipe.stopReading();  // the driver blocks on the full pipe

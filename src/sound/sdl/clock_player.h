@@ -18,18 +18,21 @@ public:
     // From now on the callback writes silence and leaves the queue alone. Called with the
     // queue locked, so the two never both run the player.
     virtual void abandon() = 0;
+    virtual bool abandoned() const = 0;
 };
 
 // Runs the player on the steady clock in a thread of its own, waking only where an entry
 // ends (or a foreground wait may end) and sleeping on the queue while the player is stopped.
 // An output that becomes ready takes the ticks over; the thread then only watches it, and
-// takes the ticks back when the output stops.
+// takes the ticks back when the output stops or is closed in silence.
 class ClockPlayer {
 public:
     // How long a playing output may go without a callback before it counts as stopped.
     static constexpr std::chrono::milliseconds kStallLimit{500};
+    // How long a start waits for an output that was closed in silence and is opening again.
+    static constexpr std::chrono::milliseconds kResumeLimit{250};
 
-    explicit ClockPlayer(LiveQueue& queue);
+    explicit ClockPlayer(LiveQueue& queue, std::chrono::milliseconds resumeLimit = kResumeLimit);
     ~ClockPlayer();
     ClockPlayer(const ClockPlayer&) = delete;
     ClockPlayer& operator=(const ClockPlayer&) = delete;
@@ -42,6 +45,12 @@ public:
     // The caller then notifies the queue's playerCv() after unlocking, so that the thread
     // stops sleeping towards the next entry's end and watches the output instead.
     void handOver(WatchedOutput& output);
+    // With the queue locked and the player stopped: `output` is abandoned and the clock keeps
+    // the time again. The output is expected back: the next start waits for it (at most
+    // the resume limit), so that its first note is heard whole, on the output's tick grid.
+    void takeBack(WatchedOutput& output);
+    // With the queue locked: no output is coming back soon, so starts play at once.
+    void expectNoOutput() { awaitOutput_ = false; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -49,14 +58,23 @@ private:
     void run();
     void watchOutput(std::unique_lock<std::mutex>& held);
     void playTicks(std::unique_lock<std::mutex>& held);
+    // Holds a start for the output expected back: true when the wait ended otherwise than by
+    // running out (the output took over, the player stopped, the thread is stopping).
+    bool holdStart(std::unique_lock<std::mutex>& held);
+    // The output is abandoned and the clock runs the ticks from now.
+    void release();
     // Runs the player's ticks up to now.
     void catchUp();
-    std::int64_t ticksNow() const;
+    std::int64_t ticksBy(Clock::time_point moment) const;
 
     LiveQueue& queue_;
     // Everything below is guarded by the queue lock.
     WatchedOutput* output_ = nullptr;  // the output running the ticks, if any
     bool stopping_ = false;
+    bool awaitOutput_ = false;     // an output closed in silence is expected back
+    std::uint64_t heldStart_ = 0;  // the start being held for it, if any
+    Clock::time_point holdUntil_{};
+    const std::chrono::milliseconds resumeLimit_;
     const Clock::time_point origin_ = Clock::now();
     std::uint64_t seenStarts_ = 0;
     std::int64_t ticksDone_ = 0;

@@ -22,10 +22,11 @@ LiveQueue::LiveQueue(WaitHook whileWaiting) : whileWaiting_(std::move(whileWaiti
 
 LiveQueue::~LiveQueue() { ::close(wakeFd_); }
 
-void LiveQueue::signalPlayer(std::unique_lock<std::mutex>& held) {
+void LiveQueue::signalPlayer(std::unique_lock<std::mutex>& held, Event event) {
     ++playerEvents_;
     held.unlock();
     playerCv_.notify_all();
+    if (event == Event::Start && onStart_) onStart_();
     held.lock();
 }
 
@@ -58,11 +59,11 @@ void LiveQueue::waitFor(std::unique_lock<std::mutex>& held, Awaiting what) {
     awaiting_ = what;
     if (what == Awaiting::Foreground) {
         queue_.watchForeground();
-        signalPlayer(held);
+        signalPlayer(held, Event::Other);
     }
     while (!awaitedHolds()) {
         if (queue_.startIfWaiting()) {
-            signalPlayer(held);
+            signalPlayer(held, Event::Start);
             continue;
         }
         if (whileWaiting_) {
@@ -91,7 +92,7 @@ void LiveQueue::startPlayer() {
     auto held = lock();
     if (queue_.running()) return;
     queue_.start();
-    signalPlayer(held);
+    signalPlayer(held, Event::Start);
 }
 
 void LiveQueue::waitForForeground() {
@@ -103,7 +104,7 @@ void LiveQueue::waitForForeground() {
 void LiveQueue::silence() {
     auto held = lock();
     queue_.silence();
-    signalPlayer(held);
+    signalPlayer(held, Event::Other);
 }
 
 bool LiveQueue::playerRunning() {

@@ -15,6 +15,10 @@ namespace tavlik::sound {
 // (for a key or a signal), and is then called again while the wait goes on.
 using WaitHook = std::function<void(int wakeFd)>;
 
+// Runs on the requesting thread, never with the queue locked, each time a request starts the
+// player.
+using StartHook = std::function<void()>;
+
 // The note queue shared between the game thread (requests) and whatever runs the player in
 // real time (the audio callback or the clock thread). A waiting request sleeps until the
 // player tells it that it can go on, never on a timer; the player side locks the queue only
@@ -34,6 +38,8 @@ public:
     void silence() override;
 
     bool playerRunning();
+    // Set before the first request.
+    void onStart(StartHook hook) { onStart_ = std::move(hook); }
 
     // The player side.
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
@@ -55,7 +61,8 @@ private:
 
     void waitFor(std::unique_lock<std::mutex>& held, Awaiting what);
     bool awaitedHolds() const;
-    void signalPlayer(std::unique_lock<std::mutex>& held);
+    enum class Event { Start, Other };
+    void signalPlayer(std::unique_lock<std::mutex>& held, Event event);
     void drainWake();
 
     std::mutex mutex_;
@@ -66,6 +73,7 @@ private:
     Awaiting awaiting_ = Awaiting::Nothing;
     bool told_ = false;  // the request waiting now has been told to go on
     const WaitHook whileWaiting_;
+    StartHook onStart_;
     const int wakeFd_;  // an eventfd, readable while a wake-up is pending
 };
 

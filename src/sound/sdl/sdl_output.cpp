@@ -34,12 +34,37 @@ void writeSilence(std::int16_t* out, int count) {
 void SdlOutput::silenceAll() noexcept { silencedBySignal.store(true, std::memory_order_relaxed); }
 void SdlOutput::unsilence() noexcept { silencedBySignal.store(false, std::memory_order_relaxed); }
 
+namespace {
+
+// With SDL's audio lock held.
+bool startSdlAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void stopSdlAudio() {
+    const std::lock_guard sdl(sdlAudioLock());
+    const QuietPlatform quiet;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioHold> SdlAudioHold::acquire() {
+    const std::lock_guard sdl(sdlAudioLock());
+    const AsyncSignalsBlocked blocked;
+    const QuietPlatform quiet;
+    if (!startSdlAudio()) return nullptr;
+    return std::unique_ptr<SdlAudioHold>(new SdlAudioHold);
+}
+
+SdlAudioHold::~SdlAudioHold() { stopSdlAudio(); }
+
 std::unique_ptr<SdlOutput> SdlOutput::open() {
     const std::lock_guard sdl(sdlAudioLock());
     const AsyncSignalsBlocked blocked;
     const QuietPlatform quiet;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (!startSdlAudio()) return nullptr;
     std::unique_ptr<SdlOutput> output(new SdlOutput);
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
@@ -121,6 +146,10 @@ void SdlOutput::render(std::int16_t* out, int count) {
             return writeSilence(out, count);
         }
         if (handOverFrom_ != nullptr) {
+            if (blocksPlayed() < kBlocksBeforeTakeOver) {
+                held.unlock();
+                return writeSilence(out, count);
+            }
             handOverFrom_->handOver(*this);
             handOverFrom_ = nullptr;
             tookOver = true;

@@ -15,27 +15,30 @@ WaitHook unsilenced(WaitHook hook) {
 
 }  // namespace
 
-SystemSound::SystemSound(WaitHook whileWaiting, std::chrono::milliseconds patience)
+SystemSound::SystemSound(WaitHook whileWaiting)
     : OwnedPort(unsilenced(std::move(whileWaiting))),
       ToneRequests(port_),
       clock_(std::make_unique<ClockPlayer>(port_)),
-      opening_(port_, *clock_, patience) {}
+      keeper_(port_, *clock_) {
+    port_.onStart(keeper_.noteRequested());
+}
 
 SystemSound::~SystemSound() {
     port_.silence();
-    std::unique_ptr<SdlOutput> output = opening_.giveUp();
-    if (output) output->detach();
+    DeviceKeeper::Kept kept = keeper_.giveUp();
+    if (kept.output) kept.output->detach();
     clock_.reset();  // it may still be watching the output
-    SdlOutput::finish(std::move(output));
+    SdlOutput::finish(std::move(kept.output));
+    kept.hold.reset();
     // An opening stuck in the audio system may still hold standard error away.
     QuietPlatform::giveBackStderr();
 }
 
 SystemSound::Output SystemSound::output() {
     // Asked first: a device playing its first block by now is then seen taking over.
-    const bool pending = opening_.pending();
-    if (!clock_->ticking()) return Output::Device;
-    return pending ? Output::Opening : Output::Clock;
+    const Output kept = keeper_.output();
+    if (kept != Output::Device) return kept;
+    return clock_->ticking() ? Output::Opening : Output::Device;
 }
 
 std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting) {

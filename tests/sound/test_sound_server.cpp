@@ -1,0 +1,107 @@
+// The sound against a real sound server of the test's own (a private PulseAudio server with a
+// null sink, recorded from its monitor): one that answers each connection late is heard from
+// the moment the device takes over, with the notes in order, each once; one that comes up only
+// after the first try is found by a later one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "audio_analysis.h"
+#include "delayed_proxy.h"
+#include "distinct_tune.h"
+#include "monitor_recording.h"
+#include "private_pulse_server.h"
+#include "sound_fixtures.h"
+
+namespace tavlik::sound {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace distinct_tune;
+using fixtures::playsOnTheDevice;
+using fixtures::PrivatePulseServer;
+
+class SoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (auto why = PrivatePulseServer::missing()) GTEST_SKIP() << *why;
+    }
+
+    static void useServerAt(const std::string& address) {
+        ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        ::setenv("PULSE_SERVER", address.c_str(), 1);
+    }
+};
+
+struct Heard {
+    int note = -1;
+    double samples = 0;  // of sound
+};
+
+// The tune's notes in a recording, in the order heard. The stretches of one note that an
+// underrun of the server splits (silence inserted while it waits for the client) count once,
+// their sound added up.
+std::vector<Heard> notesHeard(const std::vector<std::int16_t>& samples) {
+    std::vector<Heard> heard;
+    for (const auto& segment : analysis::soundSegments(samples)) {
+        const int note = noteOf(samples, segment);
+        if (heard.empty() || note != heard.back().note) heard.push_back({note, 0});
+        heard.back().samples += static_cast<double>(segment.end - segment.begin);
+    }
+    return heard;
+}
+
+TEST_F(SoundServer, AnsweringEachConnectionLateIsHeardFromTheTakeOverOnWithTheNotesInOrder) {
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    fixtures::MonitorRecording recording(server.address(), fixtures::scratchPath("recording"));
+    ASSERT_TRUE(recording.running());
+    const fixtures::DelayedProxy proxy(server.socket(), fixtures::scratchPath("proxy"), 700ms);
+    useServerAt(proxy.address());
+    {
+        SystemSound sound({});
+        sound.playMusic(distinctNotes());
+        ASSERT_TRUE(playsOnTheDevice(sound));
+        EXPECT_GE(proxy.connectionsSeen(), 1);
+        ASSERT_TRUE(fixtures::runsDry(sound));
+    }
+    const std::vector<Heard> heard = notesHeard(recording.stopAfter(0.5));
+    // The first stretch may be a sliver of the note under way at the take-over, too short to
+    // tell its pitch.
+    const std::size_t first = !heard.empty() && heard.front().note < 0 ? 1 : 0;
+    std::string shown;
+    for (const Heard& note : heard) shown += " " + std::to_string(note.note);
+    SCOPED_TRACE("notes heard:" + shown);
+    ASSERT_GT(heard.size(), first + 1) << "heard at all";
+    EXPECT_GT(heard[first].note, 0) << "the clock played the first notes while the server had not answered";
+    for (std::size_t i = first; i < heard.size(); ++i) {
+        SCOPED_TRACE("stretch " + std::to_string(i));
+        EXPECT_EQ(heard[i].note, heard[first].note + static_cast<int>(i - first));
+        // Each once: no longer than one note, and, after the one under way at the take-over,
+        // whole (the edges of an underrun's silence give or take a few milliseconds; a note
+        // sounding twice would be twice as long).
+        constexpr double kSlack = 256;
+        EXPECT_LE(heard[i].samples, analysis::sampleOfTick(kLongSounding) + kSlack);
+        if (i > first) {
+            EXPECT_GE(heard[i].samples, analysis::sampleOfTick(kLongSounding) - kSlack);
+        }
+    }
+    EXPECT_EQ(heard.back().note, kNotes - 1) << "heard to the end";
+}
+
+TEST_F(SoundServer, ThatComesUpAfterTheFirstTryIsFoundByALaterOne) {
+    PrivatePulseServer server;
+    useServerAt(server.address());
+    SystemSound sound({});
+    sound.playMusic(distinctNotes());
+    // Nothing listens yet: the first try fails at once, and the next one comes later.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sound.output(), SystemSound::Output::Opening);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(playsOnTheDevice(sound));
+}
+
+}  // namespace
+}  // namespace tavlik::sound
