@@ -11,13 +11,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "support/system/fault_signals.h"
+
 namespace tavlik::console {
 
 namespace {
 
 // Faults of the program itself, whatever their disposition at start: an ignored or blocked
 // fault ends the program anyway, without a handler.
-constexpr std::initializer_list<int> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+constexpr const auto& kCrashSignals = support::kFaultSignals;
 // Every other signal whose default action ends the program (terminate or dump core); the
 // real-time ones are added at run time.
 constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGPIPE,

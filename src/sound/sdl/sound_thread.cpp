@@ -2,13 +2,15 @@
 
 #include <pthread.h>
 
+#include "support/system/fault_signals.h"
+
 namespace tavlik::sound {
 
 AsyncSignalsBlocked::AsyncSignalsBlocked() {
     sigset_t blocked;
     sigfillset(&blocked);
     // A fault must still reach its handler on the thread that caused it.
-    for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&blocked, fault);
+    for (const int fault : support::kFaultSignals) sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
 }
 
