@@ -38,9 +38,9 @@ public:
     // -1 for a wall.
     std::array<int, 4> neighbours(int cell) const {
         const int row = cell / kSize;
-        const int col = cell % kSize;
-        const std::array<int, 4> around{(row + kSize - 1) % kSize * kSize + col, (row + 1) % kSize * kSize + col,
-                                        row * kSize + (col + kSize - 1) % kSize, row * kSize + (col + 1) % kSize};
+        const int column = cell % kSize;
+        const std::array<int, 4> around{(row + kSize - 1) % kSize * kSize + column, (row + 1) % kSize * kSize + column,
+                                        row * kSize + (column + kSize - 1) % kSize, row * kSize + (column + 1) % kSize};
         std::array<int, 4> result{};
         std::transform(around.begin(), around.end(), result.begin(),
                        [this](int next) { return open_[next] ? next : -1; });
@@ -114,10 +114,10 @@ inline LayoutFigures measureLayout(const mazes::MazeRecord& maze) {
     for (int cell = 0; cell < MazeGraph::kCells; ++cell) {
         if (!graph.open(cell)) continue;
         const int row = cell / MazeGraph::kSize;
-        const int col = cell % MazeGraph::kSize;
+        const int column = cell % MazeGraph::kSize;
         ++figures.openCells;
         figures.deadEnds += graph.degree(cell) == 1;
-        figures.openings += row == 0 || col == 0 || row == MazeGraph::kSize - 1 || col == MazeGraph::kSize - 1;
+        figures.openings += row == 0 || column == 0 || row == MazeGraph::kSize - 1 || column == MazeGraph::kSize - 1;
     }
     figures.loops = graph.edges() - figures.openCells + graph.connectedParts();
     // The chasers start at (2, 2), (2, 12), (12, 2) and (12, 12).
