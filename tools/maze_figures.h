@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "game/maze_geometry.h"
 #include "mazes/maze_catalogue.h"
 
 namespace tavlik::tools {
@@ -120,12 +121,10 @@ inline LayoutFigures measureLayout(const mazes::MazeRecord& maze) {
         figures.openings += row == 0 || column == 0 || row == MazeGraph::kSize - 1 || column == MazeGraph::kSize - 1;
     }
     figures.loops = graph.edges() - figures.openCells + graph.connectedParts();
-    // The chasers start at (2, 2), (2, 12), (12, 2) and (12, 12).
-    constexpr int kNear = 1;
-    constexpr int kFar = MazeGraph::kSize - 2;
-    for (const int start : {kNear * MazeGraph::kSize + kNear, kNear * MazeGraph::kSize + kFar,
-                            kFar * MazeGraph::kSize + kNear, kFar * MazeGraph::kSize + kFar}) {
-        figures.pocketStarts += graph.inDeadEndPocket(start);
+    // The game's rows and columns of the maze count from 1.
+    for (std::size_t k = 1; k < game::kChaserStarts.size(); ++k) {
+        const game::Cell start = game::kChaserStarts[k];
+        figures.pocketStarts += graph.inDeadEndPocket((start.row - 1) * MazeGraph::kSize + start.column - 1);
     }
     figures.mirrorsLeftRight = std::all_of(maze.rows.begin(), maze.rows.end(), [](const std::string& row) {
         return std::equal(row.begin(), row.end(), row.rbegin());
