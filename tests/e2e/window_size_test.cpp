@@ -30,43 +30,6 @@ bool firstMazeShown(const PtySession& session, const GameScreen& game) {
     return terminalRestored(session);
 }
 
-struct FittedWindow {
-    const char* name;
-    int rows;
-    int columns;
-    bool doubleWidth;
-    // Where the title "T a v l i k" (game row 1, column 15) starts in the terminal.
-    int titleRow;
-    int titleColumn;
-};
-
-void PrintTo(const FittedWindow& window, std::ostream* out) { *out << window.name; }
-
-class WindowFits : public ::testing::TestWithParam<FittedWindow> {};
-
-TEST_P(WindowFits, TheGameScreenIsCentredInIt) {
-    const FittedWindow& window = GetParam();
-    PtySession session({"/D50"}, "", window.rows, window.columns);
-    const GameScreen game(session);
-    ASSERT_EQ(game.doubleWidth(), window.doubleWidth);
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n"
-        << session.screenDump();
-    const std::string title = window.doubleWidth ? "T   a   v   l   i   k" : "T a v l i k";
-    EXPECT_TRUE(startsWith(session.rowText(window.titleRow), std::string(window.titleColumn, ' ') + title))
-        << "the title is not at row " << window.titleRow << " column " << window.titleColumn << "\n"
-        << session.screenDump();
-    EXPECT_TRUE(endsOnEscape(session));
-}
-
-// Most terminals open at 80 x 24: the screen goes at the top, since the game never shows
-// anything below row 20.
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowFits,
-                         ::testing::Values(FittedWindow{"Larger", 31, 100, true, 3, 38},
-                                           FittedWindow{"NarrowAtSingleWidth", 25, 60, false, 0, 24},
-                                           FittedWindow{"EightyByTwentyFourAtTheTop", 24, 80, true, 0, 28}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
-
 // A window that claims 10000 x 10000 or 65535 x 65535 cells costs what a standard one does:
 // the margins are erased, not drawn blank by blank, and nothing the game keeps grows.
 TEST(WindowSize, AHugeWindowCostsWhatAStandardOneDoes) {
@@ -102,39 +65,59 @@ bool noticeShown(const PtySession& session) {
 
 constexpr int kTooFewRows = 19;
 
-struct ResizedWindow {
-    const char* name;
+struct Size {
     int rows;
     int columns;
-    bool tooSmall;  // the game is held behind the notice until the resize
-    int newRows;
-    int newColumns;
+    bool operator==(const Size&) const = default;
 };
 
-void PrintTo(const ResizedWindow& window, std::ostream* out) { *out << window.name; }
+struct WindowCase {
+    const char* name;
+    Size opened;
+    bool tooSmall;  // the game is held behind the notice until the window grows
+    Size played;    // the window's size after a resize, if it differs
+    bool doubleWidth;
+    // Where the title "T a v l i k" (game row 1, column 15) starts in the terminal.
+    int titleRow;
+    int titleColumn;
+};
 
-class WindowResized : public ::testing::TestWithParam<ResizedWindow> {};
+void PrintTo(const WindowCase& window, std::ostream* out) { *out << window.name; }
 
-TEST_P(WindowResized, TheGameFollowsTheWindow) {
-    const ResizedWindow& window = GetParam();
-    PtySession session({"/D50"}, "", window.rows, window.columns);
-    const GameScreen before(session);
-    ASSERT_TRUE(session.waitUntil([&] {
-        return window.tooSmall ? noticeShown(session) : firstMazeShown(session, before);
-    })) << session.screenDump();
+class GameWindow : public ::testing::TestWithParam<WindowCase> {};
 
-    session.resize(window.newRows, window.newColumns);
-    const GameScreen after(session);
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, after); }))
-        << mazeShownAtStart(after).message() << "\n"
+TEST_P(GameWindow, TheGameScreenIsCentredInTheWindowItIsPlayedIn) {
+    const WindowCase& window = GetParam();
+    PtySession session({"/D50"}, "", window.opened.rows, window.opened.columns);
+    if (window.played != window.opened) {
+        const GameScreen before(session);
+        ASSERT_TRUE(session.waitUntil([&] {
+            return window.tooSmall ? noticeShown(session) : firstMazeShown(session, before);
+        })) << session.screenDump();
+        session.resize(window.played.rows, window.played.columns);
+    }
+    const GameScreen game(session);
+    ASSERT_EQ(game.doubleWidth(), window.doubleWidth);
+    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
+        << mazeShownAtStart(game).message() << "\n"
+        << session.screenDump();
+    const std::string title = window.doubleWidth ? "T   a   v   l   i   k" : "T a v l i k";
+    EXPECT_TRUE(startsWith(session.rowText(window.titleRow), std::string(window.titleColumn, ' ') + title))
+        << "the title is not at row " << window.titleRow << " column " << window.titleColumn << "\n"
         << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowResized,
-                         ::testing::Values(ResizedWindow{"Grown", 25, 80, false, 31, 100},
-                                           ResizedWindow{"GrownOutOfTooSmall", kTooFewRows, 80, true, 20, 80}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+// Most terminals open at 80 x 24: the screen goes at the top, since the game never shows
+// anything below row 20.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GameWindow,
+    ::testing::Values(WindowCase{"Larger", {31, 100}, false, {31, 100}, true, 3, 38},
+                      WindowCase{"NarrowAtSingleWidth", {25, 60}, false, {25, 60}, false, 0, 24},
+                      WindowCase{"EightyByTwentyFourAtTheTop", {24, 80}, false, {24, 80}, true, 0, 28},
+                      WindowCase{"FollowedWhenItGrows", {25, 80}, false, {31, 100}, true, 3, 38},
+                      WindowCase{"HeldUntilItGrows", {kTooFewRows, 80}, true, {20, 80}, true, 0, 28}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct HeldEnding {
     std::string name;
