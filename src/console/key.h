@@ -31,8 +31,10 @@ private:
     std::string text_;
 };
 
-// The keys the game and its front ends know by name.
+// The keys the game and its front ends know by name. Each text is one or two characters, held
+// in the string itself: making them allocates nothing and cannot throw.
 namespace keys {
+// NOLINTBEGIN(cert-err58-cpp)
 inline const Key kNone;
 inline const Key kEscape = Key::character(27);
 inline const Key kSpace = Key::character(' ');
@@ -48,6 +50,7 @@ inline const Key kArrowUp = Key::extended(kScanUp);
 inline const Key kArrowDown = Key::extended(kScanDown);
 inline const Key kArrowLeft = Key::extended(kScanLeft);
 inline const Key kArrowRight = Key::extended(kScanRight);
+// NOLINTEND(cert-err58-cpp)
 }  // namespace keys
 
 }  // namespace tavlik::console
