@@ -11,11 +11,18 @@
 
 // The page's local storage; an empty text when there is none (storage off, a private window).
 EM_JS(int, tavlik_page_table_size, (), {
-    try { return lengthBytesUTF8(localStorage.getItem('tavlik-hall-of-fame') || ''); } catch (e) { return 0; }
+    try {
+        return lengthBytesUTF8(localStorage.getItem('tavlik-hall-of-fame') || '');
+    } catch (e) {
+        return 0;
+    }
 });
 EM_JS(void, tavlik_page_load_table, (char* text, int size), {
     let stored = '';
-    try { stored = localStorage.getItem('tavlik-hall-of-fame') || ''; } catch (e) {}
+    try {
+        stored = localStorage.getItem('tavlik-hall-of-fame') || '';
+    } catch (e) {
+    }
     stringToUTF8(stored, text, size);
 });
 EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, const char* aside), {
@@ -23,7 +30,9 @@ EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, cons
         if (asideKey) localStorage.setItem(UTF8ToString(asideKey), UTF8ToString(aside));
         localStorage.setItem('tavlik-hall-of-fame', UTF8ToString(text));
         return 1;
-    } catch (e) { return 0; }
+    } catch (e) {
+        return 0;
+    }
 });
 
 namespace tavlik::web {
@@ -40,8 +49,12 @@ records::DateTime localNow() {
 }  // namespace
 
 void PageRecords::gameEnded(const platform::GameSummary& summary) {
-    const records::GameRecord game{records::pointsOf(summary.score, summary.rollovers), summary.mazesCleared,
-                                   summary.delayCount, localNow(), summary.arrowKeys, {}};
+    const records::GameRecord game{records::pointsOf(summary.score, summary.rollovers),
+                                   summary.mazesCleared,
+                                   summary.delayCount,
+                                   localNow(),
+                                   summary.arrowKeys,
+                                   {}};
     std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
     tavlik_page_load_table(before.data(), static_cast<int>(before.size()));
     before.resize(before.find('\0'));
@@ -49,8 +62,8 @@ void PageRecords::gameEnded(const platform::GameSummary& summary) {
     std::string asideKey;
     if (!before.empty() && !reading.fault.empty()) {
         asideKey = "tavlik-hall-of-fame.damaged-" + records::dateTimeText(game.ended);
-        text_ += "Tavlik: the hall of fame could not be read (" + reading.fault + "); it is kept aside as " +
-                 asideKey + " and a new one is started\n";
+        text_ += "Tavlik: the hall of fame could not be read (" + reading.fault + "); it is kept aside as " + asideKey +
+                 " and a new one is started\n";
         reading.table = {};
     }
     reading.table.games.push_back(game);
