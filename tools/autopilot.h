@@ -3,6 +3,7 @@
 // leads to the nearest dot by the shortest open path (wrapping through border openings),
 // never onto a cell where a chaser stands now. It lets a script play through many mazes.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <queue>
@@ -10,6 +11,7 @@
 
 #include "game/game_state.h"
 #include "game/maze_geometry.h"
+#include "mazes/maze_catalogue.h"
 
 namespace tavlik::tools {
 
@@ -26,7 +28,8 @@ inline bool chaserOn(const game::GameState& state, int row, int column) {
 // The first step toward the nearest dot, passing no chaser when `avoidChasers` is set.
 inline std::optional<char> firstStepToDot(const game::GameState& state, bool avoidChasers) {
     const std::string dot = game::dotText(state);
-    std::array<std::array<int, 14>, 14> firstMove{};
+    constexpr std::size_t kSide = mazes::kMazeSize + 1;  // rows and columns 1..13, as on the Board
+    std::array<std::array<int, kSide>, kSide> firstMove{};
     for (auto& row : firstMove) row.fill(-1);
     std::queue<std::pair<int, int>> frontier;
     frontier.emplace(state.playerRow, state.playerCol);

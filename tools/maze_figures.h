@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "game/maze_geometry.h"
 #include "mazes/maze_catalogue.h"
 
 namespace tavlik::tools {
@@ -38,9 +39,9 @@ public:
     // -1 for a wall.
     std::array<int, 4> neighbours(int cell) const {
         const int row = cell / kSize;
-        const int col = cell % kSize;
-        const std::array<int, 4> around{(row + kSize - 1) % kSize * kSize + col, (row + 1) % kSize * kSize + col,
-                                        row * kSize + (col + kSize - 1) % kSize, row * kSize + (col + 1) % kSize};
+        const int column = cell % kSize;
+        const std::array<int, 4> around{(row + kSize - 1) % kSize * kSize + column, (row + 1) % kSize * kSize + column,
+                                        row * kSize + (column + kSize - 1) % kSize, row * kSize + (column + 1) % kSize};
         std::array<int, 4> result{};
         std::transform(around.begin(), around.end(), result.begin(),
                        [this](int next) { return open_[next] ? next : -1; });
@@ -114,18 +115,16 @@ inline LayoutFigures measureLayout(const mazes::MazeRecord& maze) {
     for (int cell = 0; cell < MazeGraph::kCells; ++cell) {
         if (!graph.open(cell)) continue;
         const int row = cell / MazeGraph::kSize;
-        const int col = cell % MazeGraph::kSize;
+        const int column = cell % MazeGraph::kSize;
         ++figures.openCells;
         figures.deadEnds += graph.degree(cell) == 1;
-        figures.openings += row == 0 || col == 0 || row == MazeGraph::kSize - 1 || col == MazeGraph::kSize - 1;
+        figures.openings += row == 0 || column == 0 || row == MazeGraph::kSize - 1 || column == MazeGraph::kSize - 1;
     }
     figures.loops = graph.edges() - figures.openCells + graph.connectedParts();
-    // The chasers start at (2, 2), (2, 12), (12, 2) and (12, 12).
-    constexpr int kNear = 1;
-    constexpr int kFar = MazeGraph::kSize - 2;
-    for (const int start : {kNear * MazeGraph::kSize + kNear, kNear * MazeGraph::kSize + kFar,
-                            kFar * MazeGraph::kSize + kNear, kFar * MazeGraph::kSize + kFar}) {
-        figures.pocketStarts += graph.inDeadEndPocket(start);
+    // The game's rows and columns of the maze count from 1.
+    for (std::size_t k = 1; k < game::kChaserStarts.size(); ++k) {
+        const game::Cell start = game::kChaserStarts[k];
+        figures.pocketStarts += graph.inDeadEndPocket((start.row - 1) * MazeGraph::kSize + start.column - 1);
     }
     figures.mirrorsLeftRight = std::all_of(maze.rows.begin(), maze.rows.end(), [](const std::string& row) {
         return std::equal(row.begin(), row.end(), row.rbegin());

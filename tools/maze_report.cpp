@@ -3,29 +3,26 @@
 //
 //   maze_report [--seeds N] [--threads N] [MAZES_FILE]
 //
-// MAZES_FILE is in the format of src/mazes/catalogue.txt; without it the built-in mazes are
-// measured. Per maze: open cells; loops (the cycle rank of the open cells, wrap edges through
-// border openings included); dead ends (open cells with one open neighbour); pockets (chaser
-// starts in a dead-end pocket: on a dead end, or on a corridor of cells with two open
-// neighbours that reaches a dead end before any junction); open border cells; whether it is
-// its own mirror image left to right (LR) and top to bottom (TB); then the automatic player's
-// Force lost and frames taken over N seeds (default 11), mean and worst. The mazes are played
-// twice over: each alone, as level 1 of a game started at 12:00:00, 12:00:01, ... (the time of
-// day seeds the random source), and all in order through one game from each of those times, as
-// a player meets them, the random source and the chasers' headings carried from maze to maze.
-// The seeds are shared out over N threads (default: one per core); the same arguments give the
-// same output whatever the number of threads.
+// MAZES_FILE is in the format of src/mazes/catalogue.txt (a regular file of at most 1 MiB);
+// without it the built-in mazes are measured. Per maze: open cells; loops (the cycle rank of
+// the open cells, wrap edges through border openings included); dead ends (open cells with one
+// open neighbour); pockets (chaser starts in a dead-end pocket: on a dead end, or on a corridor
+// of cells with two open neighbours that reaches a dead end before any junction); open border
+// cells; whether it is its own mirror image left to right (LR) and top to bottom (TB); then the
+// automatic player's Force lost and frames taken over N seeds (default 11), mean and worst.
+// The mazes are played twice over: each alone, as level 1 of a game started at 12:00:00,
+// 12:00:01, ... (the time of day seeds the random source), and all in order through one game
+// from each of those times, as a player meets them, the random source and the chasers'
+// headings carried from maze to maze. The seeds are shared out over N threads (default: one
+// per core); the same arguments give the same output whatever the number of threads.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,8 +30,8 @@
 
 #include "maze_figures.h"
 #include "maze_trial.h"
-#include "mazes/maze_text.h"
 #include "support/time_of_day.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -85,22 +82,6 @@ int positiveNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 1) usage();
     return value;
-}
-
-std::vector<mazes::MazeRecord> readMazes(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        std::cerr << "maze_report: cannot open " << path << "\n";
-        std::exit(2);
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    try {
-        return mazes::parseMazeText(text.str());
-    } catch (const std::logic_error& error) {
-        std::cerr << "maze_report: " << path << ": " << error.what() << "\n";
-        std::exit(2);
-    }
 }
 
 float seedTime(int seed) { return support::timeOfDayFrom(12, seed / 60, seed % 60, 0); }
@@ -238,7 +219,8 @@ int main(int argc, char** argv) {
             usage();
         }
     }
-    const std::vector<mazes::MazeRecord> mazes = path.empty() ? mazes::builtInMazes() : readMazes(path);
+    const std::vector<mazes::MazeRecord> mazes =
+        path.empty() ? mazes::builtInMazes() : tools::readMazesOrExit("maze_report", path);
     const Lines lines = measure(mazes, seeds, threads);
 
     const std::string source = path.empty() ? "the built-in catalogue" : path;

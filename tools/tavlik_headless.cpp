@@ -5,20 +5,13 @@
 //
 // The script's lines are described once, in HACKING.md ("The headless runner");
 // script/runner_script.h reads them, and a test keeps its list of verbs and the guide's in step.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,17 +19,19 @@
 #include "game/game.h"
 #include "level_counter.h"
 #include "mazes/maze_catalogue.h"
-#include "mazes/maze_text.h"
 #include "runner_output.h"
 #include "script/runner_script.h"
 #include "script/scripted_time_of_day.h"
 #include "sim/simulated_game.h"
 #include "support/time_of_day.h"
+#include "tool_files.h"
 
 namespace {
 
 using namespace tavlik;
 using namespace tavlik::tools;
+
+constexpr const char* kTool = "tavlik_headless";
 
 struct ScriptEnded {};
 struct BoundReached {};
@@ -55,57 +50,13 @@ public:
     }
 };
 
-[[noreturn]] void fail(const std::string& what) {
-    std::cerr << "tavlik_headless: " << what << "\n";
-    std::exit(2);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) fail("cannot open " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The built-in 40 mazes and their comments take 13 KB.
-constexpr std::size_t kLargestMazesFile = std::size_t{1} << 20;
-
-// Only a regular file of a size a mazes file can have is read: a FIFO would block the open for
-// ever (so it is opened without waiting and looked at first), and /dev/zero would be read until
-// memory ran out.
-std::string readMazesFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail("cannot open " + path);
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::string text;
-    char chunk[4096];
-    for (ssize_t count = 0;
-         regular && text.size() <= kLargestMazesFile && (count = ::read(fd, chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    if (!regular) fail(path + ": not a regular file");
-    if (text.size() > kLargestMazesFile) fail(path + ": larger than any mazes file can be (1 MiB)");
-    return text;
-}
-
-// The mazes of FILE; a fault in the format (a file with no maze among them) ends the run.
-mazes::MazeCatalogue loadMazes(const std::string& path) {
-    std::vector<mazes::MazeRecord> records;
-    try {
-        records = mazes::parseMazeText(readMazesFile(path));
-    } catch (const std::logic_error& error) {
-        fail(path + ": " + error.what());
-    }
-    return mazes::MazeCatalogue(mazes::textSequence(records));
-}
-
 int run(const script::Script& script) {
     PrintedTimeOfDay timeOfDay(script.times);
     sim::SimulatedGame headless(
-        timeOfDay, script.mazesFile.empty() ? mazes::MazeCatalogue() : loadMazes(script.mazesFile), script.args);
+        timeOfDay,
+        script.mazesFile.empty() ? mazes::MazeCatalogue()
+                                 : mazes::MazeCatalogue(mazes::textSequence(readMazesOrExit(kTool, script.mazesFile))),
+        script.args);
     auto& console = headless.console;
     auto& game = headless.game;
     SoundLog soundLog(headless.sound);
@@ -168,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     try {
         if (path == "-") return run(script::readScript(std::cin, std::filesystem::current_path()));
-        std::istringstream text(readFile(path));
+        std::istringstream text(readFileOrExit(kTool, path));
         return run(script::readScript(text, std::filesystem::path(path).parent_path()));
     } catch (const script::ScriptError& error) {
         std::cerr << "tavlik_headless: " << error.what() << "\n";

@@ -23,6 +23,8 @@
 #include "autopilot.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/maze_geometry.h"
+#include "game/scoring.h"
 #include "level_counter.h"
 #include "mazes/maze_catalogue.h"
 #include "runner_output.h"
@@ -68,9 +70,10 @@ private:
 
 // The rule the state breaks, if any.
 std::optional<std::string> brokenRule(const game::GameState& s) {
-    const auto inside = [](int index) { return index >= 1 && index <= 13; };
+    const auto inside = [](int index) { return index >= 1 && index <= mazes::kMazeSize; };
     if (!inside(s.playerRow) || !inside(s.playerCol)) return "the player is outside the maze";
-    if (game::isWall(s.board.at(s.playerRow, s.playerCol)) && !(s.playerRow == 7 && s.playerCol == 7)) {
+    const bool onStart = s.playerRow == game::kStartCell.row && s.playerCol == game::kStartCell.column;
+    if (game::isWall(s.board.at(s.playerRow, s.playerCol)) && !onStart) {
         return "the player is on a wall away from its start";
     }
     for (int k = 1; k <= 4; ++k) {
@@ -78,7 +81,10 @@ std::optional<std::string> brokenRule(const game::GameState& s) {
         if (!inside(chaser.row) || !inside(chaser.col)) return "chaser " + std::to_string(k) + " is outside the maze";
         if (game::isWall(s.board.at(chaser.row, chaser.col))) return "chaser " + std::to_string(k) + " is on a wall";
     }
-    if (s.score < 0 || s.score > 9999 || s.score % 3 != 0) return "the Score is not a multiple of 3 in 0..9999";
+    if (s.score < 0 || s.score > game::kHighestScore || s.score % game::kDotPoints != 0) {
+        return "the Score is not a multiple of " + std::to_string(game::kDotPoints) + " in 0.." +
+               std::to_string(game::kHighestScore);
+    }
     if (s.force < 0) return "Force is negative";
     if (s.dotsEaten < 0 || s.dotsEaten > s.dotsTotal) return "more dots eaten than the maze holds";
     for (int i = 0; i < 16; ++i) {
@@ -140,7 +146,7 @@ private:
             if (newGame || newLevel) {
                 ++levels_;
                 deepest_ = std::max(deepest_, ++gameLevels);
-                if (random_.oneIn(4)) game.state.score = static_cast<std::int16_t>(3 * random_.below(3334));
+                if (random_.oneIn(4)) game.state.score = randomScore();
             }
             if (game.state.rolledOver != game::kFalse && !rolledOver) {
                 rolledOver = true;
@@ -162,6 +168,11 @@ private:
             std::printf("tavlik_soak: seed %llu, program %llu: a fatal error\n", ull(seed_), ull(programs_));
             throw SoakFailed{};
         }
+    }
+
+    // Any Score the game can show: a multiple of the dot's points up to the highest.
+    std::int16_t randomScore() {
+        return static_cast<std::int16_t>(game::kDotPoints * random_.below(game::kHighestScore / game::kDotPoints + 1));
     }
 
     std::optional<std::string> nextKey(const game::Game& game, Autopilot& autopilot, std::uint64_t poll) {

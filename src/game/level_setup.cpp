@@ -132,13 +132,13 @@ void setUpLevel(Game& game) {
 
     for (int k = 1; k <= 4; ++k) {
         state.chasers[k].row = kChaserStarts[k].row;
-        state.chasers[k].col = kChaserStarts[k].col;
+        state.chasers[k].col = kChaserStarts[k].column;
         state.chasers[k].glyph = std::string(1, kChaserLetters[static_cast<std::size_t>(k - 1)]);
     }
     // The meter stops at its largest value rather than wrapping round to a negative Force.
     state.force = static_cast<std::int16_t>(std::min(state.force + kForcePerMaze, kLargestForce));
     state.playerRow = kStartCell.row;
-    state.playerCol = kStartCell.col;
+    state.playerCol = kStartCell.column;
     state.playerGlyph = "@";
     drawHudLabel(game, kForceRow, "Force", state.force);
 

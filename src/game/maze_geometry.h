@@ -9,7 +9,7 @@ namespace tavlik::game {
 
 struct Cell {
     std::int16_t row;
-    std::int16_t col;
+    std::int16_t column;
 };
 
 // The player starts on the centre; chaser k (1..4) starts in its corner of the maze.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
     return terminal.cell(at.top + row - 1, at.left + (column - 1) * at.scale + half);
 }
 
+// The medium and dark shades and the full block fill their cell edge to edge.
+const std::set<int> kCodesFillingBothHalves = {177, 178, 219};
+
 // Every cell of the screen as the terminal shows it: the glyph in its colour, blinking or
 // not, on its background; at double width block glyphs in both halves, any other glyph in
 // the left half with a blank right half on the same background. Blanks show only their
@@ -101,8 +105,7 @@ TerminalCell gameCell(const VtermScreen& terminal, int row, int column, int half
         for (int column = 1; column <= screen.width(); ++column) {
             const Cell& wanted = screen.cell(row, column);
             const bool blank = cp437ToUnicode(wanted.code) == U' ';
-            const bool fills = wanted.code == glyph::kMediumShade || wanted.code == glyph::kDarkShade ||
-                               wanted.code == glyph::kFullBlock;
+            const bool fills = kCodesFillingBothHalves.contains(wanted.code);
             for (int half = 0; half < at.scale; ++half) {
                 const TerminalCell shown = gameCell(terminal, row, column, half, at);
                 const bool drawn = !blank && (half == 0 || fills);
@@ -215,6 +218,18 @@ TEST_F(GameWindow, BlockGlyphsFillBothHalvesOthersOnlyTheLeft) {
         EXPECT_EQ(left.background, colour::kBlue) << i;
         EXPECT_EQ(right.background, colour::kBlue) << i;
     }
+    EXPECT_TRUE(shows(window.terminal, screen));
+}
+
+// All 256 codes at double width, each on blue beside black cells: only the three block
+// glyphs are drawn in the right half too.
+TEST_F(GameWindow, EveryCodeIsDrawnInTheLeftHalfOrBothHalves) {
+    for (int code = 0; code < 256; ++code) {
+        const int place = code * 2;
+        put(screen, 1 + place / 40, 1 + place % 40, colour::kYellow, std::string(1, static_cast<char>(code)),
+            colour::kBlue);
+    }
+    window.present(screen);
     EXPECT_TRUE(shows(window.terminal, screen));
 }
 

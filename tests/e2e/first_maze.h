@@ -8,16 +8,14 @@
 #include <utility>
 
 #include "e2e/game_screen.h"
+#include "mazes/maze_catalogue.h"
 
 namespace tavlik::e2e {
 
-// Maze 1, "Company": "*" wall, blank a dot.
-inline constexpr std::array<const char*, 13> kCompany = {
-    "***** * *****", "* * * * **  *", "*        * **", "******** *  *", "**     * * **",
-    "   *** * *   ", "** *     * **", "   * * ***   ", "** * *     **", "*  * ********",
-    "** *        *", "*  ** * * * *", "***** * *****"};
-
-inline bool isWall(int r, int c) { return kCompany[static_cast<std::size_t>(r - 1)][c - 1] == '*'; }
+// Maze 1, "Company", as the game's built-in catalogue holds it: "*" wall, blank a dot.
+inline bool isWall(int r, int c) {
+    return mazes::builtInMazes().front().rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '*';
+}
 
 inline bool isChaser(const TerminalCell& cell) {
     return cell.colour == kLightGreen &&

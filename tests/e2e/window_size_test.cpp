@@ -30,52 +30,6 @@ bool firstMazeShown(const PtySession& session, const GameScreen& game) {
     return terminalRestored(session);
 }
 
-TEST(WindowSize, CentredInALargerWindow) {
-    PtySession session({"/D50"}, "", 31, 100);
-    const GameScreen game(session);  // 3 rows and 10 columns of margin on each side
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n"
-        << session.screenDump();
-    EXPECT_TRUE(endsOnEscape(session));
-}
-
-TEST(WindowSize, SingleWidthInANarrowWindow) {
-    PtySession session({"/D50"}, "", 25, 60);
-    const GameScreen game(session);  // 10 columns of margin on each side
-    ASSERT_FALSE(game.doubleWidth());
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n"
-        << session.screenDump();
-    EXPECT_TRUE(endsOnEscape(session));
-}
-
-TEST(WindowSize, FollowsTheWindowWhenItGrows) {
-    PtySession session({"/D50"});
-    const GameScreen small(session);
-    ASSERT_TRUE(session.waitUntil([&] { return firstMazeShown(session, small); })) << session.screenDump();
-
-    session.resize(31, 100);
-    const GameScreen large(session);
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, large); }))
-        << mazeShownAtStart(large).message() << "\n"
-        << session.screenDump();
-    EXPECT_TRUE(endsOnEscape(session));
-}
-
-// Most terminals open at 80 x 24; the game never shows anything below row 20.
-TEST(WindowSize, SquareMazeAtTheTopOfAnEightyByTwentyFourWindow) {
-    PtySession session({"/D50"}, "", 24, 80);
-    const GameScreen game(session);
-    ASSERT_TRUE(game.doubleWidth());
-    EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
-        << mazeShownAtStart(game).message() << "\n"
-        << session.screenDump();
-    EXPECT_TRUE(startsWith(session.rowText(0), std::string(28, ' ') + "T   a   v   l   i   k"))
-        << "not on the top row\n"
-        << session.screenDump();
-    EXPECT_TRUE(endsOnEscape(session));
-}
-
 // A window that claims 10000 x 10000 or 65535 x 65535 cells costs what a standard one does:
 // the margins are erased, not drawn blank by blank, and nothing the game keeps grows.
 TEST(WindowSize, AHugeWindowCostsWhatAStandardOneDoes) {
@@ -111,17 +65,59 @@ bool noticeShown(const PtySession& session) {
 
 constexpr int kTooFewRows = 19;
 
-TEST(WindowSize, HoldsInATooSmallWindowUntilItGrows) {
-    PtySession session({"/D50"}, "", kTooFewRows, 80);
-    ASSERT_TRUE(session.waitUntil([&] { return noticeShown(session); })) << session.screenDump();
+struct Size {
+    int rows;
+    int columns;
+    bool operator==(const Size&) const = default;
+};
 
-    session.resize(20, 80);
+struct WindowCase {
+    const char* name;
+    Size opened;
+    bool tooSmall;  // the game is held behind the notice until the window grows
+    Size played;    // the window's size after a resize, if it differs
+    bool doubleWidth;
+    // Where the title "T a v l i k" (game row 1, column 15) starts in the terminal.
+    int titleRow;
+    int titleColumn;
+};
+
+void PrintTo(const WindowCase& window, std::ostream* out) { *out << window.name; }
+
+class GameWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(GameWindow, TheGameScreenIsCentredInTheWindowItIsPlayedIn) {
+    const WindowCase& window = GetParam();
+    PtySession session({"/D50"}, "", window.opened.rows, window.opened.columns);
+    if (window.played != window.opened) {
+        const GameScreen before(session);
+        ASSERT_TRUE(session.waitUntil([&] {
+            return window.tooSmall ? noticeShown(session) : firstMazeShown(session, before);
+        })) << session.screenDump();
+        session.resize(window.played.rows, window.played.columns);
+    }
     const GameScreen game(session);
+    ASSERT_EQ(game.doubleWidth(), window.doubleWidth);
     EXPECT_TRUE(session.waitUntil([&] { return firstMazeShown(session, game); }))
         << mazeShownAtStart(game).message() << "\n"
         << session.screenDump();
+    const std::string title = window.doubleWidth ? "T   a   v   l   i   k" : "T a v l i k";
+    EXPECT_TRUE(startsWith(session.rowText(window.titleRow), std::string(window.titleColumn, ' ') + title))
+        << "the title is not at row " << window.titleRow << " column " << window.titleColumn << "\n"
+        << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
+
+// Most terminals open at 80 x 24: the screen goes at the top, since the game never shows
+// anything below row 20.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GameWindow,
+    ::testing::Values(WindowCase{"Larger", {31, 100}, false, {31, 100}, true, 3, 38},
+                      WindowCase{"NarrowAtSingleWidth", {25, 60}, false, {25, 60}, false, 0, 24},
+                      WindowCase{"EightyByTwentyFourAtTheTop", {24, 80}, false, {24, 80}, true, 0, 28},
+                      WindowCase{"FollowedWhenItGrows", {25, 80}, false, {31, 100}, true, 3, 38},
+                      WindowCase{"HeldUntilItGrows", {kTooFewRows, 80}, true, {20, 80}, true, 0, 28}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct HeldEnding {
     std::string name;

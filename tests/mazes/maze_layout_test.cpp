@@ -133,41 +133,43 @@ TEST(MazeLayout, CatalogueHoldsFortyMazesWithTheirNamesInPlayOrder) {
     }
 }
 
-struct GivenLayout {
-    int number;
-    std::array<std::string, kSize> rows;
-    int open;
-};
+int deadEndCount(const MazeRecord& m) {
+    int count = 0;
+    for (int r = 1; r <= kSize; ++r) {
+        for (int c = 1; c <= kSize; ++c) count += isOpen(m, {r, c}) && openNeighbours(m, {r, c}).size() == 1;
+    }
+    return count;
+}
 
-TEST(MazeLayout, CompanyLibertyYipAndOctalAreExact) {
-    const std::vector<GivenLayout> layouts = {
-        {1,
-         {"***** * *****", "* * * * **  *", "*        * **", "******** *  *", "**     * * **", "   *** * *   ",
-          "** *     * **", "   * * ***   ", "** * *     **", "*  * ********", "** *        *", "*  ** * * * *",
-          "***** * *****"},
-         77},
-        {26,
-         {"* * * * * * *", "             ", "*     *     *", "    *   *    ", "* *   *   * *", "    *   *    ",
-          "* *   *   * *", "    *   *    ", "* *   *   * *", "    *   *    ", "*     *     *", "             ",
-          "* * * * * * *"},
-         126},
-        {27,
-         {"* **** **** *", "*  *     *  *", "* *  * *  * *", "*    ***    *", "** *     * **", "**   * *   **",
-          "*     *     *", "  *  * *  *  ", "*  *     *  *", "**   ***   **", "*  * * * *  *", "* *       * *",
-          "* **** **** *"},
-         94},
-        {40,
-         {"    *   *    ", "  *       *  ", " ***     *** ", "  *   *   *  ", "*    ***    *", "  *   *   *  ",
-          " ***     *** ", "  *   *   *  ", "*    ***    *", "  *   *   *  ", " ***     *** ", "  *       *  ",
-          "    *   *    "},
-         121},
+// The mazes the game singles out (the first, the two with a wall at the centre, the last with
+// the most openings), by figures counted on their layouts by hand. An edit to any maze also
+// shows in the golden run that clears all forty (tests/tools/golden/forty_mazes): the automatic
+// player eats every dot of each.
+TEST(MazeLayout, CompanyLibertyYipAndOctalHaveTheirKnownFigures) {
+    struct Figures {
+        int number;
+        const char* name;
+        int open;
+        int borderOpenings;
+        int deadEnds;
+        bool leftRight;
+        bool topBottom;
+        bool centreOpen;
     };
-    for (const GivenLayout& given : layouts) {
-        const MazeRecord& m = maze(given.number);
-        for (int r = 0; r < kSize; ++r) {
-            EXPECT_EQ(m.rows[r], given.rows[r]) << "maze " << given.number << " row " << r + 1;
-        }
-        EXPECT_EQ(openCount(m), given.open) << "maze " << given.number;
+    for (const Figures& known : {
+             Figures{1, "Company", 77, 8, 8, false, false, true},
+             Figures{26, "Liberty", 126, 24, 0, true, true, false},
+             Figures{27, "Yip", 94, 8, 10, true, false, false},
+             Figures{40, "Octal", 121, 40, 0, true, true, true},
+         }) {
+        const MazeRecord& m = maze(known.number);
+        EXPECT_EQ(m.name, known.name) << "maze " << known.number;
+        EXPECT_EQ(openCount(m), known.open) << known.name;
+        EXPECT_EQ(openBorderCount(m), known.borderOpenings) << known.name;
+        EXPECT_EQ(deadEndCount(m), known.deadEnds) << known.name;
+        EXPECT_EQ(mirrorsLeftRight(m), known.leftRight) << known.name;
+        EXPECT_EQ(mirrorsTopBottom(m), known.topBottom) << known.name;
+        EXPECT_EQ(isOpen(m, {kCentre, kCentre}), known.centreOpen) << known.name;
     }
 }
 

@@ -154,6 +154,9 @@ TEST(MazeReport, RefusesArgumentsAndFilesItCannotRead) {
         {"--fast", "usage: maze_report"},
         {"a.mazes b.mazes", "usage: maze_report"},
         {"'" + kFixture + ".missing'", "cannot open"},
+        // A FIFO or a device would hold the report up or fill memory, as in the runner.
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {"'" + std::string(TAVLIK_SOURCE_DIR) + "/tests'", "tests: not a regular file"},
     };
     for (const auto& [arguments, message] : cases) {
         const ReportRun run = runReport(arguments);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "console/keyboard_buffer.h"
 #include "console/refresh_slots.h"
 
 namespace tavlik::console {
@@ -16,7 +17,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::size_t kMostKeptKeys = 15;  // as many as the keyboard buffer holds
 constexpr int kInterruptStatus = 128 + SIGINT;
 
 TerminalSize terminalSize(int fd) {
@@ -180,7 +180,8 @@ void TerminalConsole::keepHeldKeys() {
         std::string key = decoder_.nextKey();
         if (key == "\x1b") throw EndedWhileHeld{0};
         if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
-        if (keptKeys_.size() < kMostKeptKeys) keptKeys_.push_back(std::move(key));
+        // As many as the keyboard buffer holds.
+        if (keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
     }
 }
 
