@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "game/game.h"
 #include "level_counter.h"
 #include "mazes/maze_catalogue.h"
+#include "records/game_record.h"
+#include "records/recording.h"
 #include "runner_output.h"
 #include "script/runner_script.h"
 #include "script/scripted_time_of_day.h"
@@ -50,7 +53,23 @@ public:
     }
 };
 
-int run(const script::Script& script) {
+// A recording says where its game ended; a run of it that does not get there says so, with
+// status 1, after printing all it printed.
+int checkRecordedEnd(const std::string& text, const sim::SimulatedPlatform& played) {
+    const auto recorded = records::readRecordedEnd(text);
+    if (!recorded) return 0;
+    records::RecordedEnd reached;
+    if (const auto& ended = played.lastGameEnded()) {
+        reached = {records::pointsOf(ended->score, ended->rollovers), ended->mazesCleared, ended->polls};
+    }
+    const std::string fault = records::endCheck(*recorded, reached);
+    if (fault.empty()) return 0;
+    std::fflush(stdout);
+    std::cerr << "tavlik_headless: " << fault << "\n";
+    return 1;
+}
+
+int run(const script::Script& script, const std::string& text) {
     PrintedTimeOfDay timeOfDay(script.times);
     sim::SimulatedGame headless(
         timeOfDay,
@@ -106,7 +125,7 @@ int run(const script::Script& script) {
                   << ", the most a run may take, before its end\n";
         return 2;
     }
-    return 0;
+    return checkRecordedEnd(text, headless.platform);
 }
 
 }  // namespace
@@ -118,9 +137,12 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[1];
     try {
-        if (path == "-") return run(script::readScript(std::cin, std::filesystem::current_path()));
-        std::istringstream text(readFileOrExit(kTool, path));
-        return run(script::readScript(text, std::filesystem::path(path).parent_path()));
+        const bool fromInput = path == "-";
+        const std::string text =
+            fromInput ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : readFileOrExit(kTool, path);
+        std::istringstream lines(text);
+        const auto folder = fromInput ? std::filesystem::current_path() : std::filesystem::path(path).parent_path();
+        return run(script::readScript(lines, folder), text);
     } catch (const script::ScriptError& error) {
         std::cerr << "tavlik_headless: " << error.what() << "\n";
         return 2;

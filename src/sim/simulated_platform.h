@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "console/refresh_slots.h"
 #include "platform/platform.h"
@@ -27,6 +28,9 @@ public:
     sound::ToneDevice& tones() override { return tones_; }
     support::TimeOfDay& timeOfDay() override { return timeOfDay_; }
     void present() override {}
+    void gameEnded(const platform::GameSummary& summary) override { lastEnded_ = summary; }
+    // The last game that ended, if one did.
+    const std::optional<platform::GameSummary>& lastGameEnded() const { return lastEnded_; }
 
     void pause(std::int64_t steps) override;
     void waitForKey() override { time.advanceBy(kRefreshNanos); }
@@ -42,6 +46,7 @@ private:
     support::TimeOfDay& timeOfDay_;
     sound::ToneDevice& tones_;
     PauseObserver pauseObserver_;
+    std::optional<platform::GameSummary> lastEnded_;
 };
 
 }  // namespace tavlik::sim

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autopilot.h"
+#include "records/game_record.h"
 #include "script/runner_script.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/simulated_game.h"
@@ -134,7 +135,7 @@ RecordedGame playAndRecord() {
     headless.console.setPollObserver([&](std::uint64_t poll) {
         auto& game = headless.game;
         if (game.phase == game::Phase::GameOver) {
-            recorded.script = writer.script(game.state.score, 0);
+            recorded.script = writer.script(pointsOf(game.state.score, game.tally.rollovers), game.tally.mazesCleared);
             const auto& s = game.state;
             recorded.fields = {{"score", std::to_string(s.score)},         {"force", std::to_string(s.force)},
                                {"dotsEaten", std::to_string(s.dotsEaten)}, {"playerRow", std::to_string(s.playerRow)},

@@ -132,5 +132,23 @@ TEST_F(RunnerRun, AnExtendedKeyReachesTheGameWhole) {
     EXPECT_NE(result.out.find("\nkeyHeld=\"\\x00;\"\n"), std::string::npos) << result.out;
 }
 
+// A recording names where its game ended: a run that gets there passes, one that does not (an
+// edited recording) says so, with status 1.
+TEST_F(RunnerRun, ARecordingIsCheckedAgainstItsRecordedEnd) {
+    const std::string recording =
+        "args /D50\ntime 08:01:23.33\nkey 1 6\nkey 3 8\nkey 9 ESC\n"
+        "# recorded end: points=18 mazes=0 polls=9\nend 10\n";
+    const HeadlessRun played = run(recording);
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(played.out.find("@ exit status=0"), std::string::npos);
+
+    std::string edited = recording;
+    edited.replace(edited.find("key 3 8"), 7, "key 3 4");
+    const HeadlessRun diverged = run(edited);
+    EXPECT_EQ(diverged.status, 1);
+    EXPECT_NE(diverged.err.find("does not reach its recorded end: it was points=18 mazes=0 polls=9"), std::string::npos)
+        << diverged.err;
+}
+
 }  // namespace
 }  // namespace tavlik::testing
