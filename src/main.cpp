@@ -90,6 +90,10 @@ int replay(const std::optional<std::string>& which) {
         const std::string args = reading.plan->args;
         records::Replayer replayer(std::move(*reading.plan));
         playOnTerminal(replayer, args);
+        if (replayer.stopped()) {
+            std::printf("Tavlik: the replay was stopped before its game's end\n");
+            return 0;
+        }
         const std::string fault = replayer.endFault();
         if (!fault.empty()) {
             std::printf("Tavlik: %s\n", fault.c_str());

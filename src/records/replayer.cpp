@@ -6,7 +6,10 @@ namespace tavlik::records {
 
 void Replayer::attach(console::Console& console) {
     console.setKeySource([this](std::uint64_t poll, const console::Key& typed) {
-        if (typed == console::keys::kEscape) throw ReplayStopped{};
+        if (typed == console::keys::kEscape) {
+            stopped_ = true;
+            throw ReplayStopped{};
+        }
         if (poll > plan_.end.polls) throw ReplayAtEnd{};
         const auto key = plan_.keys.find(poll);
         return key == plan_.keys.end() ? console::keys::kNone : console::Key::fromText(key->second);

@@ -24,12 +24,15 @@ public:
 
     // Empty when the replay reached the recorded end; otherwise the line that says it did not.
     std::string endFault() const { return endCheck(plan_.end, reached_); }
+    // Escape ended the replay before its end.
+    bool stopped() const { return stopped_; }
     const RecordedEnd& recordedEnd() const { return plan_.end; }
 
 private:
     ReplayPlan plan_;
     script::ScriptedTimeOfDay times_;
     RecordedEnd reached_;
+    bool stopped_ = false;
 };
 
 }  // namespace tavlik::records

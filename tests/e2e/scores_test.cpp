@@ -88,6 +88,18 @@ TEST_F(Scores, TheLastGameIsReplayedToItsEnd) {
     EXPECT_TRUE(exitedWith(best.status, 0)) << best.shown;
 }
 
+TEST_F(Scores, EscapeStopsAReplay) {
+    playShortGame();
+    PtySession session({"--replay"}, kUserScreen);
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+    session.type("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    std::string shown;
+    for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row) + "\n";
+    EXPECT_NE(shown.find("Tavlik: the replay was stopped before its game's end"), std::string::npos) << shown;
+    EXPECT_TRUE(terminalRestored(session));
+}
+
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     playShortGame();
     fs::path recording;
