@@ -9,12 +9,12 @@
 
 namespace tavlik::platform {
 
-// The game on a real terminal: the terminal console, its clock, SDL's sound (or the
-// steady-clock player) and the system's time of day, wired so that every wait, the sound's
-// waits at a full queue included, presents and then sleeps on the terminal's input.
+// The game on a real terminal: the terminal console, its clock and SDL's sound (or the
+// steady-clock player), wired so that every wait, the sound's waits at a full queue included,
+// presents and then sleeps on the terminal's input. The time of day and what watches the polls
+// come from the run: the player's records, or a replay.
 class TerminalPlatform final : public Platform {
 public:
-    // `run` gives the time of day and watches the polls: the player's records, or a replay.
     explicit TerminalPlatform(RunKeeper& run);
     ~TerminalPlatform() override;
     TerminalPlatform(const TerminalPlatform&) = delete;
