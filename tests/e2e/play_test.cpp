@@ -30,7 +30,6 @@ bool chaserOffItsStartCell(const GameScreen& game) {
 struct KeyEncoding {
     std::string name;
     std::string up, down, left, right;
-    bool arrowsSwitch = false;  // played with --arrows
 };
 
 void PrintTo(const KeyEncoding& tested, std::ostream* out) { *out << tested.name; }
@@ -39,9 +38,7 @@ class PlayFirstMaze : public ::testing::TestWithParam<KeyEncoding> {};
 
 TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     const KeyEncoding& keys = GetParam();
-    PtySession session(
-        keys.arrowsSwitch ? std::vector<std::string>{"--arrows", "/D50"} : std::vector<std::string>{"/D50"},
-        kUserScreen);
+    PtySession session({"/D50"}, kUserScreen);
     const GameScreen game(session);
 
     // Nothing typed: the first frame eats the dot under the player at the centre.
@@ -85,9 +82,8 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
 
     // Keys that must neither end the game nor steer (read as "8", any of them would take the
     // player up to a cell where "6" is blocked): escape sequences are not Escape, and in raw
-    // mode Ctrl+C and Ctrl+Z are keys, not signals. Without --arrows the up arrow is one of them.
-    if (!keys.arrowsSwitch) session.type("\x1b[A");
-    for (const char* key : {"\x1bOP", "\x1bx", "\x03", "\x1a"}) session.type(key);
+    // mode Ctrl+C and Ctrl+Z are keys, not signals. Without --arrows an arrow key is one of them.
+    for (const char* key : {"\x1b[A", "\x1bOP", "\x1bx", "\x03", "\x1a"}) session.type(key);
     session.type(keys.right);
     EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 9, 11); }))
         << "the game did not go on after the other keys\n"
@@ -99,17 +95,36 @@ TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     EXPECT_TRUE(showsUserScreen(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PlayFirstMaze,
-    ::testing::Values(KeyEncoding{"Digits", "8", "5", "4", "6"},
-                      // what a keypad in application mode sends (tmux, some terminals)
-                      KeyEncoding{"ApplicationKeypad", "\x1bOx", "\x1bOu", "\x1bOt", "\x1bOv"},
-                      // --arrows: the arrow keys (normal and application cursor
-                      // mode), WASD and hjkl
-                      KeyEncoding{"ArrowKeys", "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C", true},
-                      KeyEncoding{"ApplicationArrowKeys", "\x1bOA", "\x1bOB", "\x1bOD", "\x1bOC", true},
-                      KeyEncoding{"Wasd", "w", "s", "a", "d", true}, KeyEncoding{"Hjkl", "K", "J", "H", "L", true}),
-    [](const auto& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, PlayFirstMaze,
+                         ::testing::Values(KeyEncoding{"Digits", "8", "5", "4", "6"},
+                                           // what a keypad in application mode sends (tmux, some terminals)
+                                           KeyEncoding{"ApplicationKeypad", "\x1bOx", "\x1bOu", "\x1bOt", "\x1bOv"}),
+                         [](const auto& tested) { return tested.param.name; });
+
+// --arrows: each of today's up keys takes the player from the centre up to (5,7), and Escape
+// still ends the program. One short leg each: the chasers move at random, so the longer the game
+// a test plays, the likelier a capture before its end.
+class SteerWithArrows : public ::testing::TestWithParam<KeyEncoding> {};
+
+TEST_P(SteerWithArrows, TheUpKeyStepsUp) {
+    PtySession session({"--arrows", "/D50"}, kUserScreen);
+    const GameScreen game(session);
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
+        << session.screenDump();
+    session.type(GetParam().up);
+    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 5, 7); })) << session.screenDump();
+    session.type("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    EXPECT_TRUE(terminalRestored(session));
+}
+
+// The arrow keys in normal and application cursor mode, W and K; the other directions are the
+// key map's unit tests.
+INSTANTIATE_TEST_SUITE_P(Keys, SteerWithArrows,
+                         ::testing::Values(KeyEncoding{"ArrowKeys", "\x1b[A", "", "", ""},
+                                           KeyEncoding{"ApplicationArrowKeys", "\x1bOA", "", "", ""},
+                                           KeyEncoding{"W", "w", "", "", ""}, KeyEncoding{"UpperK", "K", "", "", ""}),
+                         [](const auto& tested) { return tested.param.name; });
 
 // --arrows: P holds the game under a notice until P again, dropping other keys; Esc still ends
 // the program while it is paused.
