@@ -21,6 +21,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every row the terminal shows, one line each.
+std::string shownText(const PtySession& session) {
+    std::string shown;
+    for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row) + "\n";
+    return shown;
+}
+
+// Starts tavlik with `arguments`, types Escape once its screen is up, and expects status 0:
+// what the terminal shows then, and whether it was given back.
+struct Escaped {
+    std::string shown;
+    bool restored;
+};
+Escaped endWithEscape(const std::vector<std::string>& arguments) {
+    PtySession session(arguments, kUserScreen);
+    EXPECT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+    session.type("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+    return {shownText(session), bool(terminalRestored(session))};
+}
+
 class Scores : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,15 +60,7 @@ protected:
 
     // A game that ends at once: the first frame eats the centre dot (3 points), then Escape.
     // Returns what the terminal shows once the program has ended.
-    std::string playShortGame() {
-        PtySession session({"/D50"}, kUserScreen);
-        EXPECT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
-        session.type("\x1b");
-        EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-        std::string shown;
-        for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row) + "\n";
-        return shown;
-    }
+    static std::string playShortGame() { return endWithEscape({"/D50"}).shown; }
 
     fs::path state_;
     std::string stateBefore_;
@@ -74,7 +87,7 @@ Ended runToTheEnd(const std::vector<std::string>& arguments) {
     PtySession session(arguments, kUserScreen);
     Ended ended;
     ended.status = session.waitForExit();
-    for (int row = 0; row < session.rows(); ++row) ended.shown += session.rowText(row) + "\n";
+    ended.shown = shownText(session);
     return ended;
 }
 
@@ -90,14 +103,10 @@ TEST_F(Scores, TheLastGameIsReplayedToItsEnd) {
 
 TEST_F(Scores, EscapeStopsAReplay) {
     playShortGame();
-    PtySession session({"--replay"}, kUserScreen);
-    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
-    session.type("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-    std::string shown;
-    for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row) + "\n";
-    EXPECT_NE(shown.find("Tavlik: the replay was stopped before its game's end"), std::string::npos) << shown;
-    EXPECT_TRUE(terminalRestored(session));
+    const Escaped stopped = endWithEscape({"--replay"});
+    EXPECT_NE(stopped.shown.find("Tavlik: the replay was stopped before its game's end"), std::string::npos)
+        << stopped.shown;
+    EXPECT_TRUE(stopped.restored);
 }
 
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {

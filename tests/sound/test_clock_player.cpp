@@ -28,18 +28,29 @@ std::int64_t ticksBetween(Steady::time_point from, Steady::time_point to) {
     return ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count());
 }
 
+// Queues one long note, starts the player and waits until the clock has taken it: when the
+// start came (no later than `beforeStart`) and when the taking was seen (no earlier than it).
+struct TakenNote {
+    Steady::time_point beforeStart;
+    Steady::time_point seenTaken;
+};
+TakenNote startAndTake(LiveQueue& queue, std::uint16_t ticks) {
+    TakenNote note{Steady::now(), {}};
+    queue.enqueue({EntryKind::Sounding, ticks, 440});
+    queue.startPlayer();
+    EXPECT_TRUE(fixtures::eventually([&] {
+        auto held = queue.lock();
+        return queue.queue().waiting() == 0;
+    }));
+    note.seenTaken = Steady::now();
+    return note;
+}
+
 TEST(ClockHandOver, BringsThePlayerUpToTheTickAndTakesItBackFromAStalledOutput) {
     constexpr std::uint16_t kTicks = 5000;  // about 8.6 s
     LiveQueue queue({});
     ClockPlayer clock(queue);
-    const auto beforeStart = Steady::now();
-    queue.enqueue({EntryKind::Sounding, kTicks, 440});
-    queue.startPlayer();
-    ASSERT_TRUE(fixtures::eventually([&] {
-        auto held = queue.lock();
-        return queue.queue().waiting() == 0;
-    }));
-    const auto seenTaken = Steady::now();  // the entry was taken no later than this
+    const auto [beforeStart, seenTaken] = startAndTake(queue, kTicks);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     SilentOutput output;
@@ -104,14 +115,7 @@ TEST(ClockResume, AnOutputLaterThanTheLimitFindsTheStartPlayedFromWhereItWasHeld
     ClockPlayer clock(queue, std::chrono::milliseconds(1));
     SilentOutput closed;
     closeInSilence(queue, clock, closed);
-    const auto beforeStart = Steady::now();
-    queue.enqueue({EntryKind::Sounding, kTicks, 440});
-    queue.startPlayer();
-    ASSERT_TRUE(fixtures::eventually([&] {
-        auto held = queue.lock();
-        return queue.queue().waiting() == 0;
-    }));
-    const auto seenTaken = Steady::now();
+    const auto [beforeStart, seenTaken] = startAndTake(queue, kTicks);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     SilentOutput late;
     int waiting = -1;
