@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "sound/sdl/device_keeper.h"
 #include "sound_fixtures.h"
 #include "task_status.h"
 
@@ -88,6 +89,22 @@ std::uint64_t sleepsOf(const std::vector<std::string>& names) {
     return sleeps;
 }
 
+// Each of the threads asleep, and none woken over a look longer than the device's idle check:
+// the closing has run to its end, so what is counted from here is silence alone.
+bool settled(const std::vector<std::string>& names) {
+    const auto asleep = [&] {
+        for (const auto& name : names) {
+            const auto task = tasks::taskNamed(name);
+            if (!task || task->state != 'S') return false;
+        }
+        return true;
+    };
+    if (!asleep()) return false;
+    const std::uint64_t before = sleepsOf(names);
+    std::this_thread::sleep_for(2 * DeviceKeeper::kIdleCheck);
+    return asleep() && sleepsOf(names) == before;
+}
+
 bool anySdlThread() {
     for (const auto& task : tasks::allTasks()) {
         if (task.name.rfind("SDL", 0) == 0) return true;
@@ -104,6 +121,9 @@ TEST(Silence, ClosesTheDeviceAndNoThreadOfTheSoundWakes) {
     ASSERT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Idle; }));
     EXPECT_TRUE(fixtures::eventually([] { return !anySdlThread(); })) << "the device is closed, not paused";
     const std::vector<std::string> threads = {"tavlik-clock", "tavlik-device"};
+    // The device thread sleeps once more after the close, and the clock once after taking the
+    // player back: counting starts when both have.
+    ASSERT_TRUE(fixtures::eventually([&] { return settled(threads); })) << "a thread of the sound keeps waking";
     const std::uint64_t atStart = sleepsOf(threads);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(sleepsOf(threads), atStart) << "no wake-up in silence";
