@@ -38,17 +38,37 @@ protected:
 struct Heard {
     int note = -1;
     double samples = 0;  // of sound
+    double span = 0;     // from its first sound to its last, the silences inside included
+    int pieces = 0;
 };
 
-// The tune's notes in a recording, in the order heard. The stretches of one note that an
-// underrun of the server splits (silence inserted while it waits for the client) count once,
-// their sound added up.
+// The tune's notes in a recording, in the order heard. An underrun of the server splits a note
+// into pieces, some too short to tell their pitch: such a sliver belongs to the piece nearest
+// it in time, and the pieces of one note count once, their sound added up. The silence of an
+// underrun may stand in for samples the server then drops (they came after their time), so a
+// note's span, not its sound, shows that it was played whole. A sliver before everything else
+// is the note under way at the take-over, and stays on its own.
 std::vector<Heard> notesHeard(const std::vector<std::int16_t>& samples) {
+    const std::vector<analysis::Segment> segments = analysis::soundSegments(samples);
+    std::vector<int> notes;
+    for (const auto& segment : segments) notes.push_back(noteOf(samples, segment));
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        if (notes[i] >= 0) continue;
+        const std::size_t before = segments[i].begin - segments[i - 1].end;
+        const bool nextIsNearer = i + 1 < segments.size() && notes[i + 1] >= 0 &&
+                                  segments[i + 1].begin - segments[i].end < before;
+        notes[i] = nextIsNearer ? notes[i + 1] : notes[i - 1];
+    }
     std::vector<Heard> heard;
-    for (const auto& segment : analysis::soundSegments(samples)) {
-        const int note = noteOf(samples, segment);
-        if (heard.empty() || note != heard.back().note) heard.push_back({note, 0});
-        heard.back().samples += static_cast<double>(segment.end - segment.begin);
+    std::size_t begun = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (heard.empty() || notes[i] != heard.back().note) {
+            heard.push_back({notes[i], 0, 0, 0});
+            begun = segments[i].begin;
+        }
+        heard.back().samples += static_cast<double>(segments[i].end - segments[i].begin);
+        heard.back().span = static_cast<double>(segments[i].end - begun);
+        ++heard.back().pieces;
     }
     return heard;
 }
@@ -72,20 +92,19 @@ TEST_F(SoundServer, AnsweringEachConnectionLateIsHeardFromTheTakeOverOnWithTheNo
     // tell its pitch.
     const std::size_t first = !heard.empty() && heard.front().note < 0 ? 1 : 0;
     std::string shown;
-    for (const Heard& note : heard) shown += " " + std::to_string(note.note);
+    for (const Heard& note : heard) shown += " " + std::to_string(note.note) + "/" + std::to_string(note.pieces);
     SCOPED_TRACE("notes heard:" + shown);
     ASSERT_GT(heard.size(), first + 1) << "heard at all";
     EXPECT_GT(heard[first].note, 0) << "the clock played the first notes while the server had not answered";
     for (std::size_t i = first; i < heard.size(); ++i) {
         SCOPED_TRACE("stretch " + std::to_string(i));
         EXPECT_EQ(heard[i].note, heard[first].note + static_cast<int>(i - first));
-        // Each once: no longer than one note, and, after the one under way at the take-over,
-        // whole (the edges of an underrun's silence give or take a few milliseconds; a note
-        // sounding twice would be twice as long).
+        // Each once: no more sound than one note (a note sounding twice would have twice as
+        // much), and, after the one under way at the take-over, whole.
         constexpr double kSlack = 256;
         EXPECT_LE(heard[i].samples, analysis::sampleOfTick(kLongSounding) + kSlack);
         if (i > first) {
-            EXPECT_GE(heard[i].samples, analysis::sampleOfTick(kLongSounding) - kSlack);
+            EXPECT_GE(heard[i].span, analysis::sampleOfTick(kLongSounding) - kSlack);
         }
     }
     EXPECT_EQ(heard.back().note, kNotes - 1) << "heard to the end";
