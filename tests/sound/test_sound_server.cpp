@@ -55,8 +55,8 @@ std::vector<Heard> notesHeard(const std::vector<std::int16_t>& samples) {
     for (std::size_t i = 1; i < segments.size(); ++i) {
         if (notes[i] >= 0) continue;
         const std::size_t before = segments[i].begin - segments[i - 1].end;
-        const bool nextIsNearer = i + 1 < segments.size() && notes[i + 1] >= 0 &&
-                                  segments[i + 1].begin - segments[i].end < before;
+        const bool nextIsNearer =
+            i + 1 < segments.size() && notes[i + 1] >= 0 && segments[i + 1].begin - segments[i].end < before;
         notes[i] = nextIsNearer ? notes[i + 1] : notes[i - 1];
     }
     std::vector<Heard> heard;
