@@ -258,6 +258,9 @@ const TavlikPage = (() => {
           if (message.data.type === 'report' && audio.report) audio.report(message.data);
         };
       });
+      // An output the browser stops (its device gone, say) plays no more ticks: the game must
+      // not wait on them.
+      audioContext.onstatechange = () => { if (audioContext.state !== 'running' && audio.live) fallBack(); };
       node.connect(audioContext.destination);
       await audioContext.resume();
       // A browser with no audio output never runs the worklet: say so, and wait on.
@@ -284,13 +287,19 @@ const TavlikPage = (() => {
     audio.live = true;
   }
 
-  // A running audio output costs a few per cent of a core even when silent: while nothing
-  // sounds it sleeps, the steady clock keeps the ticks, and the next start wakes it.
-  function putAudioToSleep() {
-    if (!audio.live || exitStatus !== null) return;
-    audio.live = false;
-    audio.asleep = true;
+  // The steady clock takes the ticks back from where the output has played them to.
+  function fallBack() {
     Module._tavlik_fall_back();
+    audio.live = false;
+  }
+
+  // A running audio output costs a few per cent of a core even when silent: while nothing
+  // sounds it sleeps, the steady clock keeps the ticks, and the next start wakes it. The
+  // worklet's word may be stale: a start sent after it keeps the output awake.
+  function putAudioToSleep() {
+    if (!audio.live || exitStatus !== null || !Module._tavlik_sounds_nothing()) return;
+    fallBack();
+    audio.asleep = true;
     audio.context.suspend();
   }
 

@@ -53,6 +53,7 @@ EMSCRIPTEN_KEEPALIVE const void* tavlik_hand_over() {
     handedOver = page->sound.handOver(handOverTick);
     return &handedOver;
 }
+EMSCRIPTEN_KEEPALIVE int tavlik_sounds_nothing() { return page != nullptr && page->sound.soundsNothing() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void tavlik_fall_back() {
     if (page != nullptr) page->sound.fallBack();
 }

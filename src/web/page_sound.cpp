@@ -85,6 +85,11 @@ const sound::NoteQueue& PagePlayer::handOver(std::int64_t& tick) {
     return queue_;
 }
 
+bool PagePlayer::soundsNothing() {
+    catchUp();
+    return !queue_.running();
+}
+
 void PagePlayer::fallBack() {
     catchUp();
     onAudio_ = false;

@@ -30,8 +30,10 @@ public:
     // From now on the ticks come from the audio output; returns the queue as it is now and
     // sets `tick` to the tick it has reached, the output's origin.
     const sound::NoteQueue& handOver(std::int64_t& tick);
-    // The output is put to sleep (nothing sounds, nothing is queued): the steady clock takes
-    // the ticks back from the tick they have reached.
+    // Whether nothing sounds or waits at the tick reached: only then may the output sleep.
+    bool soundsNothing();
+    // The output is asleep or stopped: the steady clock takes the ticks back from the tick
+    // they have reached.
     void fallBack();
 
 private:
@@ -58,6 +60,7 @@ public:
     explicit PageSound(PagePlayer::BeforeWait beforeWait) : OwnedPort(std::move(beforeWait)), ToneRequests(port_) {}
 
     const sound::NoteQueue& handOver(std::int64_t& tick) { return port_.handOver(tick); }
+    bool soundsNothing() { return port_.soundsNothing(); }
     void fallBack() { port_.fallBack(); }
 };
 
