@@ -35,9 +35,15 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
+    // SIGSTOP and SIGCONT: a child that stops answering, and goes on.
+    void send(int signal) const {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
+
     void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT);  // a stopped child ends only once it runs
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;

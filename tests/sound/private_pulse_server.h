@@ -49,6 +49,10 @@ public:
     std::string socket() const { return (folder_ / "native").string(); }
     std::string address() const { return "unix:" + socket(); }
 
+    // The server stops answering anything, as a stalled desktop's does, and goes on again.
+    void stall() const { server_->send(SIGSTOP); }
+    void goOn() const { server_->send(SIGCONT); }
+
     // Starts it; true once it takes connections.
     bool start() {
         server_ = std::make_unique<Child>(

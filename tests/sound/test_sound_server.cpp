@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "audio_analysis.h"
@@ -108,6 +110,25 @@ TEST_F(SoundServer, AnsweringEachConnectionLateIsHeardFromTheTakeOverOnWithTheNo
         }
     }
     EXPECT_EQ(heard.back().note, kNotes - 1) << "heard to the end";
+}
+
+// The device is closed in silence while the server has stopped answering: that close waits on
+// the server, and the program's end must not wait on it.
+TEST_F(SoundServer, ThatStallsInSilenceNeverHoldsTheProgramsEnd) {
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    useServerAt(server.address());
+    auto sound = std::make_unique<SystemSound>(WaitHook{});
+    // A rest long enough for a null sink's first wake-up, cut short once the device plays.
+    sound->playMusic("MB T32 P1");
+    ASSERT_TRUE(playsOnTheDevice(*sound));
+    sound->stopSound();
+    server.stall();
+    ASSERT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Idle; }));
+    std::this_thread::sleep_for(300ms);  // the close is under way, waiting on the server
+    auto ended = std::async(std::launch::async, [&] { sound.reset(); });
+    EXPECT_EQ(ended.wait_for(5s), std::future_status::ready) << "the end waits on the stalled server";
+    server.goOn();
 }
 
 TEST_F(SoundServer, ThatComesUpAfterTheFirstTryIsFoundByALaterOne) {

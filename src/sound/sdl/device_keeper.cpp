@@ -152,7 +152,15 @@ bool DeviceKeeper::Shared::playUntilSilent(Lock& held, LiveQueue& queue, ClockPl
         seen_ = requests;
         state = SoundOutput::Idle;
         std::unique_ptr<SdlOutput> closing = std::move(output);
+        // Closing waits on the sound server, which may have stalled: the audio system is held
+        // here meanwhile, so that the program's end never waits on the close.
+        std::unique_ptr<SdlAudioHold> system = std::move(hold);
         unlocked(held, [&] { closing.reset(); });
+        if (wanted) {
+            hold = std::move(system);
+        } else {
+            unlocked(held, [&] { system.reset(); });
+        }
         return true;
     }
 }
