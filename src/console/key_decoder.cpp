@@ -12,22 +12,24 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
+using Skip = KeyReader::Skip;
+
 // One step of decoding: `length` bytes taken from the front, giving `key` (or nothing, when
-// they are dropped). A length of 0 means the bytes so far may still become a key. `overLong`:
-// the bytes taken open a sequence (a CSI one when `csi`) too long to be a key, whose rest is
-// to be skipped. `controlString`: they open an OSC, DCS, APC, PM or SOS string.
+// they are dropped). A length of 0 means the bytes so far may still become a key. `then`: what
+// the bytes after them are skipped as, when the bytes taken open a sequence too long to be a
+// key or an OSC, DCS, APC, PM or SOS string.
 struct Step {
     std::size_t length = 0;
     std::optional<std::string> key;
-    bool overLong = false;
-    bool csi = false;
-    bool controlString = false;
+    Skip then = Skip::Nothing;
 };
 
 Step waitForMore() { return Step{}; }
 Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { return Step{length, std::move(key)}; }
-Step skipFrom(std::size_t length, bool csi) { return Step{length, std::nullopt, true, csi}; }
-Step openControlString() { return Step{2, std::nullopt, false, false, true}; }
+Step skipFrom(std::size_t length, bool csi) {
+    return Step{length, std::nullopt, csi ? Skip::CsiSequence : Skip::Sequence};
+}
+Step openControlString() { return Step{2, std::nullopt, Skip::ControlString}; }
 
 // ESC and one of "]P_^X": the 7-bit OSC, DCS, APC, PM and SOS. Terminals send them as replies
 // (a colour, a capability); they are never keys, so Alt+Shift+P and Alt+Shift+X are lost.
@@ -276,26 +278,26 @@ void KeyReader::feed(std::string_view bytes, TimePoint now, const KeySink& sink)
 }
 
 void KeyReader::expire(TimePoint now, const KeySink& sink) {
-    if ((!pending_.empty() || skipping_) && now - lastByte_ >= kEscapeWait) decode(true, sink);
+    if ((!pending_.empty() || inSequence()) && now - lastByte_ >= kEscapeWait) decode(true, sink);
 }
 
 void KeyReader::decode(bool settle, const KeySink& sink) {
     std::size_t done = 0;
     while (done < pending_.size()) {
         const std::string_view rest = std::string_view(pending_).substr(done);
-        if (inControlString_) {
+        if (skip_ == Skip::ControlString) {
             done += skipControlString(rest);
             continue;
         }
-        if (skipping_) {
+        if (inSequence()) {
             done += skipOverLong(rest);
             continue;
         }
-        if (stringEscape_) {
+        if (skip_ == Skip::StringEscape) {
             // The ESC that ended a control string waits for its next byte however long: it
             // may be the first half of ST, whose "\" must not become a key, nor the ESC Escape.
             if (rest.size() < 2) break;
-            stringEscape_ = false;
+            skip_ = Skip::Nothing;
             if (rest[1] == '\\') {
                 done += 2;
                 continue;
@@ -304,19 +306,13 @@ void KeyReader::decode(bool settle, const KeySink& sink) {
         Step step = decodeStep(rest, settle);
         if (step.length == 0) break;
         done += step.length;
-        if (step.overLong) {
-            skipping_ = true;
-            skippingCsi_ = step.csi;
-        }
-        if (step.controlString) {
-            inControlString_ = true;
-            controlStringLength_ = 0;
-        }
+        skip_ = step.then;
+        if (skip_ == Skip::ControlString) controlStringLength_ = 0;
         if (step.key) sink(std::move(*step.key));
     }
     pending_.erase(0, done);
     // A pause ends a sequence however long it is, as it ends a short one.
-    if (settle) skipping_ = false;
+    if (settle && inSequence()) skip_ = Skip::Nothing;
 }
 
 // The rest of an over-long sequence, as far as it has come: through its final byte, up to a
@@ -324,8 +320,8 @@ void KeyReader::decode(bool settle, const KeySink& sink) {
 std::size_t KeyReader::skipOverLong(std::string_view bytes) {
     for (std::size_t index = 0; index < bytes.size(); ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
-        if (breaksSequence(byte) || isFinalByte(byte, skippingCsi_)) {
-            skipping_ = false;
+        if (breaksSequence(byte) || isFinalByte(byte, skip_ == Skip::CsiSequence)) {
+            skip_ = Skip::Nothing;
             return breaksSequence(byte) ? index : index + 1;
         }
     }
@@ -340,20 +336,19 @@ std::size_t KeyReader::skipControlString(std::string_view bytes) {
     for (std::size_t index = 0; index < bytes.size(); ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
         if (byte == kBell) {
-            inControlString_ = false;
+            skip_ = Skip::Nothing;
             return index + 1;
         }
         if (byte == kEscape) {
-            inControlString_ = false;
-            stringEscape_ = true;
+            skip_ = Skip::StringEscape;
             return index;
         }
         if (byte < 0x20) {
-            inControlString_ = false;
+            skip_ = Skip::Nothing;
             return index;
         }
         if (++controlStringLength_ == kLongestControlString) {
-            inControlString_ = false;
+            skip_ = Skip::Nothing;
             return index + 1;
         }
     }

@@ -37,18 +37,20 @@ public:
     // Bytes held back as the start of a key; never more than kLongestSequence.
     std::size_t pendingBytes() const { return pending_.size(); }
 
+    // What the bytes to come are read as, before any key: the rest of an over-long sequence
+    // (a CSI one, whose finals differ), the body of a control string, or the byte after the
+    // ESC that ended one.
+    enum class Skip { Nothing, Sequence, CsiSequence, ControlString, StringEscape };
+
 private:
     void decode(bool settle, const KeySink& sink);
     std::size_t skipOverLong(std::string_view bytes);
     std::size_t skipControlString(std::string_view bytes);
+    bool inSequence() const { return skip_ == Skip::Sequence || skip_ == Skip::CsiSequence; }
 
     std::string pending_;
-    // Inside an over-long sequence (a CSI one when skippingCsi_), until its final byte.
-    bool skipping_ = false;
-    bool skippingCsi_ = false;
-    bool inControlString_ = false;
+    Skip skip_ = Skip::Nothing;
     std::size_t controlStringLength_ = 0;
-    bool stringEscape_ = false;  // the ESC held back ended a control string
     TimePoint lastByte_{};
 };
 
