@@ -314,11 +314,12 @@ const TavlikPage = (() => {
     return Math.floor(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES - audio.originFrame;
   }
 
+  const SOUND_START = 1;  // the numbers of src/web/sound_event.h
   function sound(what, tick, kind, ticks, frequency) {
     const event = { type: 'event', what, tick, kind, ticks, frequency };
     if (soundLog.length < SOUND_LOG_LIMIT) soundLog.push(event);
     if (audio.live) audio.node.port.postMessage(event);
-    else if (audio.asleep && what === 1) wakeAudio();
+    else if (audio.asleep && what === SOUND_START) wakeAudio();
   }
 
   // Renders `script` (worklet messages) through the same worklet and module offline.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "web/sound_event.h"
+
 // The script side lives in web/page.js (window.TavlikPage); these are its entry points.
 EM_JS(void, tavlik_page_sleep, (double milliseconds),
       { return Asyncify.handleSleep(function(wakeUp) { TavlikPage.sleep(milliseconds, wakeUp); }); });
@@ -16,8 +18,12 @@ EM_JS(void, tavlik_page_ended, (int status, const char* lines), { TavlikPage.end
 namespace tavlik::web {
 
 namespace {
-enum SoundEvent { kPush = 0, kStart = 1, kSilence = 2 };
+
+void tellSound(SoundEvent what, std::int64_t tick, int kind, int ticks, int frequency) {
+    tavlik_page_sound(static_cast<int>(what), static_cast<double>(tick), kind, ticks, frequency);
 }
+
+}  // namespace
 
 void sleepInPage(TimePoint deadline) {
     double milliseconds = -1;  // no deadline
@@ -33,10 +39,10 @@ void showCells(const std::uint8_t* cells, int width) { tavlik_page_show(cells, w
 double audioSamplesNow() { return tavlik_page_audio_samples(); }
 
 void soundPushed(std::int64_t tick, int kind, int ticks, int frequency) {
-    tavlik_page_sound(kPush, static_cast<double>(tick), kind, ticks, frequency);
+    tellSound(SoundEvent::Push, tick, kind, ticks, frequency);
 }
-void soundStarted(std::int64_t tick) { tavlik_page_sound(kStart, static_cast<double>(tick), 0, 0, 0); }
-void soundSilenced(std::int64_t tick) { tavlik_page_sound(kSilence, static_cast<double>(tick), 0, 0, 0); }
+void soundStarted(std::int64_t tick) { tellSound(SoundEvent::Start, tick, 0, 0, 0); }
+void soundSilenced(std::int64_t tick) { tellSound(SoundEvent::Silence, tick, 0, 0, 0); }
 
 void programEnded(int status, const std::string& lines) { tavlik_page_ended(status, lines.c_str()); }
 

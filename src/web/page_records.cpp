@@ -2,12 +2,11 @@
 
 #include <emscripten.h>
 
-#include <ctime>
-
 #include "records/game_record.h"
 #include "records/hall_of_fame.h"
 #include "records/hall_of_fame_text.h"
 #include "records/scores_text.h"
+#include "records/system/local_now.h"
 
 // The page's local storage; an empty text when there is none (storage off, a private window).
 EM_JS(int, tavlik_page_table_size, (), {
@@ -37,22 +36,11 @@ EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, cons
 
 namespace tavlik::web {
 
-namespace {
-
-records::DateTime localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-}  // namespace
-
 void PageRecords::gameEnded(const platform::GameSummary& summary) {
     const records::GameRecord game{records::pointsOf(summary.score, summary.rollovers),
                                    summary.mazesCleared,
                                    summary.delayCount,
-                                   localNow(),
+                                   records::localNow(),
                                    summary.arrowKeys,
                                    {}};
     std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');

@@ -12,16 +12,17 @@
 #include "sound/sample_clock.h"
 #include "sound/square_voice.h"
 #include "web/audio_ticks.h"
+#include "web/sound_event.h"
 
 namespace {
 
 using namespace tavlik;
 
-enum class Event : int { Push = 0, Start = 1, Silence = 2 };
+using web::SoundEvent;
 
 struct Stamped {
     std::int64_t tick = 0;
-    Event event = Event::Push;
+    SoundEvent event = SoundEvent::Push;
     sound::QueueEntry entry{};
 };
 
@@ -42,9 +43,9 @@ std::int64_t ticksDone() { return originTick + web::ticksAfterSamples(samplesDon
 
 void perform(const Stamped& stamped) {
     switch (stamped.event) {
-    case Event::Push: queue.tryPush(stamped.entry); break;
-    case Event::Start: queue.start(); break;
-    case Event::Silence: queue.silence(); break;
+    case SoundEvent::Push: queue.tryPush(stamped.entry); break;
+    case SoundEvent::Start: queue.start(); break;
+    case SoundEvent::Silence: queue.silence(); break;
     }
 }
 
@@ -83,7 +84,7 @@ __attribute__((export_name("voice_event"))) void voice_event(int event, double t
     }
     Stamped& stamped = events[(eventHead + eventCount++) % kEvents];
     stamped = {static_cast<std::int64_t>(tick),
-               static_cast<Event>(event),
+               static_cast<SoundEvent>(event),
                {static_cast<sound::EntryKind>(kind), static_cast<std::uint16_t>(ticks),
                 static_cast<std::uint16_t>(frequency)}};
 }

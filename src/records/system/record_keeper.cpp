@@ -2,6 +2,7 @@
 
 #include "records/records_folder.h"
 #include "records/scores_text.h"
+#include "records/system/local_now.h"
 #include "records/system/records_folder_access.h"
 
 namespace tavlik::records {

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 
-#include <ctime>
 #include <exception>
 
+#include "records/system/local_now.h"
 #include "records/system/records_folder_access.h"
 #include "records/system/table_lock.h"
 
@@ -90,13 +90,6 @@ TableOnDisk readHallOfFame(const std::filesystem::path& folder) {
         found.why = opened.error;
     }
     return found;
-}
-
-DateTime localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 }  // namespace tavlik::records

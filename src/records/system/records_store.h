@@ -36,7 +36,4 @@ KeepResult keepGame(const std::filesystem::path& folder, GameRecord game, std::s
 // The hall of fame as it is now, for `tavlik --scores`; changes nothing.
 TableOnDisk readHallOfFame(const std::filesystem::path& folder);
 
-// The local date and time now.
-DateTime localNow();
-
 }  // namespace tavlik::records
