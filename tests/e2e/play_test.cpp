@@ -113,9 +113,7 @@ TEST_P(SteerWithArrows, TheUpKeyStepsUp) {
         << session.screenDump();
     session.type(GetParam().up);
     EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 5, 7); })) << session.screenDump();
-    session.type("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(endsOnEscape(session));
 }
 
 // The arrow keys in normal and application cursor mode, W and K; the other directions are the
@@ -146,9 +144,7 @@ TEST(PauseWithArrows, HoldsTheGameUntilPAgainAndEscapeStillEnds) {
 
     session.type("p");
     ASSERT_TRUE(session.waitUntil([&] { return game.showsText(19, 6, notice); })) << session.screenDump();
-    session.type("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(endsOnEscape(session));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +24,14 @@ namespace tavlik::e2e {
 namespace {
 
 // The games the tests play are kept in a records folder of this test process's own, never in
-// the user's, and the folder goes when the process ends.
+// the user's (a test process that cannot make one stops), and the folder goes when the process
+// ends.
 [[maybe_unused]] const bool kOwnRecordsFolder = [] {
     static std::string folder = (std::filesystem::temp_directory_path() / "tavlik-e2e-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) return false;
+    if (mkdtemp(folder.data()) == nullptr) {
+        std::perror("tavlik e2e: no records folder of its own");
+        std::abort();
+    }
     setenv("XDG_STATE_HOME", folder.c_str(), 1);
     std::atexit([] {
         std::error_code ignored;

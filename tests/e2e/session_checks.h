@@ -45,6 +45,14 @@ inline ::testing::AssertionResult exitedWith(const std::optional<int>& status, i
     return ::testing::AssertionSuccess();
 }
 
+// Escape ends the program with status 0, and the terminal is as it was.
+inline ::testing::AssertionResult endsOnEscape(PtySession& session) {
+    session.type("\x1b");
+    auto exited = exitedWith(session.waitForExit(), 0);
+    if (!exited) return exited;
+    return terminalRestored(session);
+}
+
 // Ended as the signal would have ended it, so the shell sees the usual status.
 inline ::testing::AssertionResult endedBySignal(const std::optional<int>& status, int signal) {
     if (!status) return ::testing::AssertionFailure() << "still running at the deadline";

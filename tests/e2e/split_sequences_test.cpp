@@ -73,13 +73,6 @@ bool mazeDrawn(const PtySession& session, const GameScreen& game) {
     return session.alternateScreen() && hudShown(game, "   3", "   3") && game.boardCell(1, 1).glyph == kWallGlyph;
 }
 
-::testing::AssertionResult endsOnEscape(PtySession& session) {
-    session.type("\x1b");
-    auto exited = exitedWith(session.waitForExit(), 0);
-    if (!exited) return exited;
-    return terminalRestored(session);
-}
-
 ::testing::AssertionResult playFailure(PtySession& session, const PieceWriter& writer, const std::string& what) {
     return ::testing::AssertionFailure() << (session.exited() ? "the game ended" : what) << "; longest gap "
                                          << writer.longestGapMs() << " ms\n"

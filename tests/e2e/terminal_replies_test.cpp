@@ -29,9 +29,7 @@ TEST(TerminalReplies, NeverSteer) {
     session.waitUntil([&] { return Clock::now() >= settled || !playerAt(game, 7, 7); }, 2s);
     EXPECT_TRUE(playerAt(game, 7, 7)) << "the player moved\n" << session.screenDump();
 
-    session.type("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
-    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(endsOnEscape(session));
 }
 
 // A reply far longer than the keyboard buffer, and an Escape right behind it: the Escape is the

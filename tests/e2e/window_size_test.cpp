@@ -23,13 +23,6 @@ bool firstMazeShown(const PtySession& session, const GameScreen& game) {
            mazeShownAtStart(game);
 }
 
-::testing::AssertionResult endsOnEscape(PtySession& session) {
-    session.type("\x1b");
-    auto exited = exitedWith(session.waitForExit(), 0);
-    if (!exited) return exited;
-    return terminalRestored(session);
-}
-
 // A window that claims 10000 x 10000 or 65535 x 65535 cells costs what a standard one does:
 // the margins are erased, not drawn blank by blank, and nothing the game keeps grows.
 TEST(WindowSize, AHugeWindowCostsWhatAStandardOneDoes) {
