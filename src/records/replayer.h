@@ -21,6 +21,7 @@ public:
     support::TimeOfDay& timeOfDay() override { return times_; }
     void attach(console::Console& console) override;
     void gameEnded(const platform::GameSummary& summary) override;
+    bool keysRecorded() const override { return true; }
 
     // Empty when the replay reached the recorded end; otherwise the line that says it did not.
     std::string endFault() const { return endCheck(plan_.end, reached_); }

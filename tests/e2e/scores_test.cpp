@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/first_maze.h"
+#include "e2e/game_screen.h"
 #include "e2e/plain_run.h"
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
@@ -99,6 +101,25 @@ TEST_F(Scores, TheLastGameIsReplayedToItsEnd) {
         << replayed.shown;
     const Ended best = runToTheEnd({"--replay", "1"});
     EXPECT_TRUE(exitedWith(best.status, 0)) << best.shown;
+}
+
+// The keys of a paused game come from its recording too: the replay goes on through the pause
+// with nothing typed.
+TEST_F(Scores, APausedGameIsReplayedToItsEndWithNothingTyped) {
+    {
+        PtySession session({"--arrows", "/D50"}, kUserScreen);
+        const GameScreen game(session);
+        const std::string notice = "Paused - P to go on, Esc to end";
+        startAtTheCentre(session, game);
+        session.type("p");
+        ASSERT_TRUE(session.waitUntil([&] { return game.showsText(19, 6, notice); })) << session.screenDump();
+        session.type("p");
+        ASSERT_TRUE(session.waitUntil([&] { return !game.showsText(19, 6, notice); })) << session.screenDump();
+        ASSERT_TRUE(endsOnEscape(session));
+    }
+    const Ended replayed = runToTheEnd({"--replay"});
+    EXPECT_TRUE(exitedWith(replayed.status, 0)) << replayed.shown;
+    EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end"), std::string::npos) << replayed.shown;
 }
 
 TEST_F(Scores, EscapeStopsAReplay) {

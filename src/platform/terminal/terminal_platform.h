@@ -27,7 +27,13 @@ public:
     void gameEnded(const GameSummary& summary) override { run_.gameEnded(summary); }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override { clock_.waitForKey(); }
+    void waitForKey() override {
+        if (run_.keysRecorded()) {
+            clock_.holdRefresh();
+        } else {
+            clock_.waitForKey();
+        }
+    }
     void holdRefresh() override { clock_.holdRefresh(); }
 
     // Silences the sound and gives the terminal back; safe to call more than once.
