@@ -74,7 +74,11 @@ TEST_F(RecordsCrash, FiftyGamesEndingAtOnceAreAllKept) {
             char go = 0;
             // Every child waits here until the pipe is closed, then all end their games at once.
             [[maybe_unused]] const auto got = ::read(start[0], &go, 1);
-            const auto result = keep(1000 + i * 3);
+            // Fifty writes in a row, each synced three times, may outlast the game's own wait
+            // on a slow disk: this test is about none being lost, so it waits for them all.
+            KeepOptions patient;
+            patient.lockWait = std::chrono::seconds(60);
+            const auto result = keep(1000 + i * 3, patient);
             ::_exit(result.kept ? 0 : 1);
         }
         children.push_back(child);
