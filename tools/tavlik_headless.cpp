@@ -20,7 +20,7 @@
 #include "game/game.h"
 #include "level_counter.h"
 #include "mazes/maze_catalogue.h"
-#include "records/game_record.h"
+#include "records/ended_game.h"
 #include "records/recording.h"
 #include "runner_output.h"
 #include "script/runner_script.h"
@@ -60,7 +60,7 @@ int checkRecordedEnd(const std::string& text, const sim::SimulatedPlatform& play
     if (!recorded) return 0;
     records::RecordedEnd reached;
     if (const auto& ended = played.lastGameEnded()) {
-        reached = {records::pointsOf(ended->score, ended->rollovers), ended->mazesCleared, ended->polls};
+        reached = records::recordedEndOf(*ended);
     }
     const std::string fault = records::endCheck(*recorded, reached);
     if (fault.empty()) return 0;

@@ -1,6 +1,6 @@
 #include "records/replayer.h"
 
-#include "records/game_record.h"
+#include "records/ended_game.h"
 
 namespace tavlik::records {
 
@@ -16,8 +16,6 @@ void Replayer::attach(console::Console& console) {
     });
 }
 
-void Replayer::gameEnded(const platform::GameSummary& summary) {
-    reached_ = {pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.polls};
-}
+void Replayer::gameEnded(const platform::GameSummary& summary) { reached_ = recordedEndOf(summary); }
 
 }  // namespace tavlik::records

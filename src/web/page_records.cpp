@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "records/game_record.h"
+#include "records/ended_game.h"
 #include "records/hall_of_fame.h"
 #include "records/hall_of_fame_text.h"
 #include "records/scores_text.h"
@@ -37,12 +37,7 @@ EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, cons
 namespace tavlik::web {
 
 void PageRecords::gameEnded(const platform::GameSummary& summary) {
-    const records::GameRecord game{records::pointsOf(summary.score, summary.rollovers),
-                                   summary.mazesCleared,
-                                   summary.delayCount,
-                                   records::localNow(),
-                                   summary.arrowKeys,
-                                   {}};
+    const records::GameRecord game = records::gameRecordOf(summary, records::localNow());
     std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
     tavlik_page_load_table(before.data(), static_cast<int>(before.size()));
     before.resize(before.find('\0'));

@@ -1,5 +1,6 @@
 #include "records/system/record_keeper.h"
 
+#include "records/ended_game.h"
 #include "records/records_folder.h"
 #include "records/scores_text.h"
 #include "records/system/local_now.h"
@@ -15,12 +16,7 @@ void RecordKeeper::attach(console::Console& console) {
 }
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
-    GameRecord record{pointsOf(summary.score, summary.rollovers),
-                      summary.mazesCleared,
-                      summary.delayCount,
-                      localNow(),
-                      summary.arrowKeys,
-                      {}};
+    GameRecord record = gameRecordOf(summary, localNow());
     KeepResult kept;
     if (const auto folder = recordsFolder()) {
         kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
