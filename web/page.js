@@ -18,11 +18,13 @@ const TavlikPage = (() => {
   const status = document.getElementById('status');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: false });
 
-  // The screen as last presented, and as drawn (code, attribute, shown: 3 bytes a cell).
+  // The screen as last presented (code and attribute, 2 bytes a cell), and as drawn (code, and
+  // the attribute with the blink phase).
   const cells = new Uint8Array(ROWS * MAX_COLUMNS * 2);
   let width = 80;
   let drawn = null;
   let cellHeight = 0;
+  let textAdvance = 0;  // of a glyph in the canvas's font, which layout() sets
   let drawPending = false;
   let blinkOn = true;
   let blinkTimer = 0;
@@ -52,6 +54,9 @@ const TavlikPage = (() => {
     canvas.height = ROWS * cellHeight;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
+    // A canvas resized has its context reset: the font is set again here, once for every cell.
+    context.font = Math.round(cellHeight * 0.8) + 'px monospace';
+    textAdvance = context.measureText('M').width || cellHeight / 2;
     drawn = null;
     patterns.clear();
     requestDraw();
@@ -99,10 +104,8 @@ const TavlikPage = (() => {
         return;
     }
     // Text: the font's glyph, stretched to the cell as the PC's 40-column mode doubled it.
-    context.font = Math.round(h * 0.8) + 'px monospace';
-    const advance = context.measureText('M').width || h / 2;
     context.save();
-    context.setTransform(0.9 * w / advance, 0, 0, 1, x + w / 2, y + h * 0.55);
+    context.setTransform(0.9 * w / textAdvance, 0, 0, 1, x + w / 2, y + h * 0.55);
     context.fillStyle = colour;
     context.textAlign = 'center';
     context.textBaseline = 'middle';
