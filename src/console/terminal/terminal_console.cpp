@@ -265,8 +265,9 @@ void TerminalConsole::restoreConsole() {
         const terminal_signals::HeldSignals held;
         // What the normal screen shows stays after the program: bring it fully up to date first.
         if (!presenter_.onAlternateScreen()) presenter_.present(screen(), terminalSize(output_.fd()));
-        updateRestoreBytes();
-        output_.write(presenter_.restoreSequence(screen()));
+        const std::string restore = presenter_.restoreSequence(screen());
+        terminal_signals::setRestoreBytes(restore);
+        output_.write(restore);
     }
     output_.send();
     const terminal_signals::HeldSignals held;
