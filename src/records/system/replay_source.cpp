@@ -8,7 +8,6 @@
 
 #include "records/hall_of_fame.h"
 #include "records/system/records_folder_access.h"
-#include "records/system/records_store.h"
 #include "records/system/table_files.h"
 
 namespace tavlik::records {
@@ -33,7 +32,13 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
         why = "there is no home folder to keep records in";
         return std::nullopt;
     }
-    const TableOnDisk found = readHallOfFame(*folder);
+    // The table and the recording are read from the one folder opened.
+    const OpenedFolder opened = openRecordsFolder(*folder, false);
+    if (!opened.error.empty()) {
+        why = "the hall of fame cannot be read (" + opened.error + ")";
+        return std::nullopt;
+    }
+    const TableOnDisk found = opened.fd.valid() ? readTableFile(opened.fd.get()) : TableOnDisk{};
     if (found.state == TableOnDisk::State::Damaged || found.state == TableOnDisk::State::Unreadable) {
         why = "the hall of fame cannot be read (" + found.why + ")";
         return std::nullopt;
@@ -50,11 +55,6 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
     const GameRecord& game = place ? games[bestFirst(found.table)[*place - 1]] : games.back();
     if (game.recording.empty()) {
         why = "that game's recording is not kept (the last ten games and the ten best keep theirs)";
-        return std::nullopt;
-    }
-    const OpenedFolder opened = openRecordsFolder(*folder, false);
-    if (!opened.fd.valid()) {
-        why = opened.error.empty() ? "the records folder is gone" : opened.error;
         return std::nullopt;
     }
     return readSmallFile(opened.fd.get(), game.recording.c_str(), kMaxRecordingBytes, why);
