@@ -3,8 +3,12 @@
 namespace tavlik::records {
 
 GameRecord gameRecordOf(const platform::GameSummary& summary, const DateTime& ended) {
-    return {pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.delayCount, ended,
-            summary.arrowKeys, {}};
+    return {pointsOf(summary.score, summary.rollovers),
+            summary.mazesCleared,
+            summary.delayCount,
+            ended,
+            summary.arrowKeys,
+            {}};
 }
 
 RecordedEnd recordedEndOf(const platform::GameSummary& summary) {
