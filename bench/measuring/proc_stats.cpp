@@ -40,23 +40,39 @@ std::int64_t cpuFromStat(pid_t pid) {
     return (user + system) * 1'000'000'000 / sysconf(_SC_CLK_TCK);
 }
 
+struct ThreadFigures {
+    std::optional<std::int64_t> cpuNanoseconds;  // none when its schedstat cannot be read
+    std::int64_t contextSwitches = 0;
+};
+
+// Each thread's figures now, by thread id.
+std::map<pid_t, ThreadFigures> threadFigures(pid_t pid) {
+    std::map<pid_t, ThreadFigures> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(processDirectory(pid) + "/task", error)) {
+        const std::string dir = task.path().string();
+        ThreadFigures figures;
+        std::ifstream schedstat(dir + "/schedstat");
+        if (std::int64_t onCpu = 0; schedstat >> onCpu) figures.cpuNanoseconds = onCpu;
+        figures.contextSwitches = field(dir + "/status", "voluntary_ctxt_switches").value_or(0) +
+                                  field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
+        threads[static_cast<pid_t>(std::stol(task.path().filename().string()))] = figures;
+    }
+    return threads;
+}
+
 }  // namespace
 
 ProcessSample sampleProcess(pid_t pid) {
     ProcessSample sample;
     sample.at = std::chrono::steady_clock::now();
     bool schedstatSeen = false;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(processDirectory(pid) + "/task", error)) {
-        const std::string dir = task.path().string();
-        std::ifstream schedstat(dir + "/schedstat");
-        std::int64_t onCpu = 0;
-        if (schedstat >> onCpu) {
-            sample.cpuNanoseconds += onCpu;
+    for (const auto& [tid, figures] : threadFigures(pid)) {
+        if (figures.cpuNanoseconds) {
+            sample.cpuNanoseconds += *figures.cpuNanoseconds;
             schedstatSeen = true;
         }
-        sample.contextSwitches += field(dir + "/status", "voluntary_ctxt_switches").value_or(0) +
-                                  field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
+        sample.contextSwitches += figures.contextSwitches;
     }
     if (!schedstatSeen) sample.cpuNanoseconds = cpuFromStat(pid);
     sample.writeCalls = field(processDirectory(pid) + "/task/" + std::to_string(pid) + "/io", "syscw");
@@ -92,15 +108,8 @@ ActivityTally::ActivityTally(pid_t pid) : pid_(pid), start_(sampleProcess(pid)) 
 
 std::map<pid_t, ActivityTally::Figures> ActivityTally::threadsNow() const {
     std::map<pid_t, Figures> now;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(processDirectory(pid_) + "/task", error)) {
-        const std::string dir = task.path().string();
-        Figures figures;
-        std::ifstream schedstat(dir + "/schedstat");
-        if (!(schedstat >> figures.cpuNanoseconds)) continue;  // ended meanwhile
-        figures.contextSwitches = field(dir + "/status", "voluntary_ctxt_switches").value_or(0) +
-                                  field(dir + "/status", "nonvoluntary_ctxt_switches").value_or(0);
-        now[static_cast<pid_t>(std::stol(task.path().filename().string()))] = figures;
+    for (const auto& [tid, figures] : threadFigures(pid_)) {
+        if (figures.cpuNanoseconds) now[tid] = Figures{*figures.cpuNanoseconds, figures.contextSwitches};
     }
     return now;
 }
@@ -121,7 +130,8 @@ Activity ActivityTally::finish() {
     look();
     const ProcessSample end = sampleProcess(pid_);
     Activity activity = activityBetween(start_, end);
-    if (activity.seconds <= 0) return activity;
+    // No thread with a schedstat: the process's own figures (stat's coarser ticks) are all there is.
+    if (activity.seconds <= 0 || threads_.empty()) return activity;
     std::int64_t cpu = 0;
     std::int64_t switches = 0;
     for (const auto& [tid, seen] : threads_) {
