@@ -29,8 +29,9 @@ using namespace tavlik;
 constexpr double kReplayEndHoldSeconds = 5.0;
 
 // Plays on the terminal with `run` beside the game; returns the exit status. A replay that
-// reaches its game's end holds the screen as the game left it, then ends.
-int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
+// reaches its game's end holds the screen as the game left it, then ends. `hint`, when given,
+// gets the line that tells a player of --arrows, or the empty text.
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, std::string* hint = nullptr) {
     platform::TerminalPlatform terminal(run);
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
@@ -43,6 +44,7 @@ int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
     } catch (const records::ReplayStopped&) {
     }
     terminal.close();
+    if (hint != nullptr) *hint = terminal.arrowKeysHint();
     return status;
 }
 
@@ -68,8 +70,9 @@ int play(const std::string& commandLine) {
     return onTerminal([&] {
         support::SystemTimeOfDay systemTime;
         records::RecordKeeper keeper(commandLine, systemTime);
-        const int status = playOnTerminal(keeper, commandLine);
-        std::fputs(keeper.endOfRunText().c_str(), stdout);
+        std::string hint;
+        const int status = playOnTerminal(keeper, commandLine, &hint);
+        std::fputs((keeper.endOfRunText() + hint).c_str(), stdout);
         return status;
     });
 }

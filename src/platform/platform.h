@@ -16,6 +16,9 @@ struct GameSummary {
     std::int32_t delayCount = 0;  // the frame pause in steps, as /D set it
     bool arrowKeys = false;       // played with --arrows
     std::uint64_t polls = 0;      // the keyboard polls of the run so far
+    // Play read an arrow key without --arrows, where it stops the player: a newcomer is told
+    // of the switch when the run ends.
+    bool arrowKeyStopped = false;
 };
 
 // What a front end implements: everything the game uses of the world outside its rules. The

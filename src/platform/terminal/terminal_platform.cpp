@@ -25,6 +25,10 @@ void TerminalPlatform::holdScreen(double seconds) {
     while (std::chrono::steady_clock::now() < until && terminal_.pollKey().none()) terminal_.waitForInput(until);
 }
 
+std::string TerminalPlatform::arrowKeysHint() const {
+    return arrowKeyStopped_ ? "Tavlik: the arrow keys steer with tavlik --arrows\n" : std::string();
+}
+
 void TerminalPlatform::close() {
     tones_->stopSound();
     terminal_.restoreConsole();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "console/terminal/terminal_clock.h"
 #include "console/terminal/terminal_console.h"
@@ -24,7 +25,10 @@ public:
     sound::ToneDevice& tones() override { return *tones_; }
     support::TimeOfDay& timeOfDay() override { return run_.timeOfDay(); }
     void present() override { terminal_.present(); }
-    void gameEnded(const GameSummary& summary) override { run_.gameEnded(summary); }
+    void gameEnded(const GameSummary& summary) override {
+        arrowKeyStopped_ = arrowKeyStopped_ || summary.arrowKeyStopped;
+        run_.gameEnded(summary);
+    }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }
     void waitForKey() override {
@@ -38,6 +42,9 @@ public:
 
     // Silences the sound and gives the terminal back; safe to call more than once.
     void close();
+    // The line the end of the run adds for a player whose arrow keys stopped the player in
+    // some game of it, or the empty text.
+    std::string arrowKeysHint() const;
     // Shows the screen as it stands and keeps it in view until a key or `seconds` pass.
     void holdScreen(double seconds);
 
@@ -46,6 +53,7 @@ private:
     console::TerminalClock clock_{terminal_};
     std::unique_ptr<sound::SystemSound> tones_;
     RunKeeper& run_;
+    bool arrowKeyStopped_ = false;
 };
 
 }  // namespace tavlik::platform
