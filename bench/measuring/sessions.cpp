@@ -236,7 +236,7 @@ void measureLateServer(const Settings& settings, RunFigures& figures) {
             to = recording.samplesSoFar();
         }
         // What the game played up to `to` reaches the sink within its latency.
-        figures[late.figure] = soundMilliseconds(recording.stopAfter(0.3), from, to + 200 * 48);
+        figures[late.figure] = soundMilliseconds(recording.stopAfter(0.3), from, to + std::size_t{200} * 48);
     }
 }
 

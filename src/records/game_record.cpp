@@ -1,5 +1,6 @@
 #include "records/game_record.h"
 
+#include <array>
 #include <cstdio>
 
 namespace tavlik::records {
@@ -44,18 +45,23 @@ std::string dateTimeText(const DateTime& when) {
 }
 
 std::optional<DateTime> readDateTime(std::string_view text) {
+    // Year, month, day, hour, minute, second, each after its separator. Plain ints rather than
+    // six optionals, which the optimiser takes for maybe-uninitialised.
+    constexpr std::array<char, 6> kBefore = {'\0', '-', '-', 'T', ':', ':'};
+    std::array<int, 6> field{};
     std::size_t at = 0;
-    const auto year = digits(text, at, 4);
-    const auto month = separator(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto day = separator(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto hour = separator(text, at, 'T') ? digits(text, at, 2) : std::nullopt;
-    const auto minute = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    const auto second = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    if (!year || !month || !day || !hour || !minute || !second || at != text.size() || *month < 1 || *month > 12 ||
-        *day < 1 || *day > daysIn(*year, *month) || *hour > 23 || *minute > 59 || *second > 60) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (i > 0 && !separator(text, at, kBefore[i])) return std::nullopt;
+        const auto value = digits(text, at, i == 0 ? 4 : 2);
+        if (!value) return std::nullopt;
+        field[i] = *value;
+    }
+    const auto [year, month, day, hour, minute, second] = field;
+    if (at != text.size() || month < 1 || month > 12 || day < 1 || day > daysIn(year, month) || hour > 23 ||
+        minute > 59 || second > 60) {
         return std::nullopt;
     }
-    return DateTime{*year, *month, *day, *hour, *minute, *second};
+    return DateTime{year, month, day, hour, minute, second};
 }
 
 }  // namespace tavlik::records

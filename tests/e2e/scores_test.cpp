@@ -131,8 +131,8 @@ TEST_F(Scores, AnArrowKeyWithoutTheSwitchEndsTheRunWithTheHint) {
         bool hinted;
     };
     const std::string hint = "Tavlik: the arrow keys steer with tavlik --arrows";
-    for (const Case& c : {Case{{"/D50"}, "\x1b[A", true}, Case{{"/D50"}, "\x1bOD", true},
-                          Case{{"/D50"}, "8", false}, Case{{"--arrows", "/D50"}, "\x1b[A", false}}) {
+    for (const Case& c : {Case{{"/D50"}, "\x1b[A", true}, Case{{"/D50"}, "\x1bOD", true}, Case{{"/D50"}, "8", false},
+                          Case{{"--arrows", "/D50"}, "\x1b[A", false}}) {
         PtySession session(c.arguments, kUserScreen);
         const GameScreen game(session);
         startAtTheCentre(session, game);

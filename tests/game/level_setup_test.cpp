@@ -146,15 +146,21 @@ TEST(LevelSetup, EachFifthOfTheDrawGivesItsDotGlyph) {
     // the next state over 2^24, so these are the states one step before 0, 3355443 (just under
     // 1/5), 3355444 (just over), ... and 16777215 (the last draw below 1).
     struct Case {
-        std::uint32_t stateBefore;
         const char* draw;
+        std::uint32_t stateBefore;
         int glyph;
     };
     const Case cases[] = {
-        {13497921, "0", 177},          {6666544, "1/5 - 1 ulp", 177}, {7268997, "1/5 + 1 ulp", 219},
-        {16612383, "2/5 - 1 ulp", 219}, {437620, "2/5 + 1 ulp", 254},  {9781006, "3/5 - 1 ulp", 254},
-        {10383459, "3/5 + 1 ulp", 249}, {2949629, "4/5 - 1 ulp", 249}, {3552082, "4/5 + 1 ulp", 250},
-        {12895468, "1 - 1 ulp", 250},
+        {"0", 13497921, 177},
+        {"just under 1/5", 6666544, 177},
+        {"just over 1/5", 7268997, 219},
+        {"just under 2/5", 16612383, 219},
+        {"just over 2/5", 437620, 254},
+        {"just under 3/5", 9781006, 254},
+        {"just over 3/5", 10383459, 249},
+        {"just under 4/5", 2949629, 249},
+        {"just over 4/5", 3552082, 250},
+        {"just under 1", 12895468, 250},
     };
     for (const Case& c : cases) {
         LevelFixture f;
