@@ -141,7 +141,9 @@ TEST_F(Scores, AnArrowKeyWithoutTheSwitchEndsTheRunWithTheHint) {
         const std::string shown = shownText(session);
         EXPECT_EQ(shown.find(hint) != std::string::npos, c.hinted) << testing::PrintToString(c.key) << "\n" << shown;
         // The records' lines come first; the hint is the run's last line.
-        if (c.hinted) EXPECT_LT(shown.find("(tavlik --scores)"), shown.find(hint)) << shown;
+        if (c.hinted) {
+            EXPECT_LT(shown.find("(tavlik --scores)"), shown.find(hint)) << shown;
+        }
     }
 }
 
