@@ -22,7 +22,7 @@ struct Services {
         : platform(front),
           console(front.console()),
           tones(front.tones()),
-          clock(front),
+          clock(front.clock()),
           timeOfDay(front.timeOfDay()),
           catalogue(mazes),
           random(randomSource),

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                                 game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
         status = game::runGame(services);
         platform.sound.stopSound();
-        platform.present();
+        platform.page.present();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
     }

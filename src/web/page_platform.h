@@ -16,14 +16,10 @@ namespace tavlik::web {
 class PagePlatform final : public platform::Platform {
 public:
     console::Console& console() override { return page; }
+    support::Clock& clock() override { return clock_; }
     sound::ToneDevice& tones() override { return sound; }
     support::TimeOfDay& timeOfDay() override { return time_; }
-    void present() override { page.present(); }
     void gameEnded(const platform::GameSummary& summary) override { records.gameEnded(summary); }
-
-    void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override { clock_.waitForKey(); }
-    void holdRefresh() override { clock_.holdRefresh(); }
 
     PageConsole page;
     PageSound sound{[this] { page.present(); }};

@@ -22,23 +22,13 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     console::Console& console() override { return terminal_; }
+    support::Clock& clock() override { return waits_; }
     sound::ToneDevice& tones() override { return *tones_; }
     support::TimeOfDay& timeOfDay() override { return run_.timeOfDay(); }
-    void present() override { terminal_.present(); }
     void gameEnded(const GameSummary& summary) override {
         arrowKeyStopped_ = arrowKeyStopped_ || summary.arrowKeyStopped;
         run_.gameEnded(summary);
     }
-
-    void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override {
-        if (run_.keysRecorded()) {
-            clock_.holdRefresh();
-        } else {
-            clock_.waitForKey();
-        }
-    }
-    void holdRefresh() override { clock_.holdRefresh(); }
 
     // Silences the sound and gives the terminal back; safe to call more than once.
     void close();
@@ -49,10 +39,31 @@ public:
     void holdScreen(double seconds);
 
 private:
+    // The terminal's clock, except that while a recording types the keys a key wait holds one
+    // refresh instead of waiting for the player.
+    class RunWaits final : public support::Clock {
+    public:
+        RunWaits(console::TerminalClock& clock, const RunKeeper& run) : clock_(clock), run_(run) {}
+        void pause(std::int64_t steps) override { clock_.pause(steps); }
+        void waitForKey() override {
+            if (run_.keysRecorded()) {
+                clock_.holdRefresh();
+            } else {
+                clock_.waitForKey();
+            }
+        }
+        void holdRefresh() override { clock_.holdRefresh(); }
+
+    private:
+        console::TerminalClock& clock_;
+        const RunKeeper& run_;
+    };
+
     console::TerminalConsole terminal_;
     console::TerminalClock clock_{terminal_};
     std::unique_ptr<sound::SystemSound> tones_;
     RunKeeper& run_;
+    RunWaits waits_{clock_, run_};
     bool arrowKeyStopped_ = false;
 };
 
