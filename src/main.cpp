@@ -28,20 +28,16 @@ using namespace tavlik;
 // How long the last screen of a replay stays in view unless a key is typed.
 constexpr double kReplayEndHoldSeconds = 5.0;
 
-// Plays on the terminal with `run` beside the game; returns the exit status. A replay that
-// reaches its game's end holds the screen as the game left it, then ends.
-int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
+// Plays on the terminal with `run` beside the game; returns the exit status. `atEnd` has the
+// terminal once the run is over, before it is given back.
+template <typename AtEnd>
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, AtEnd&& atEnd) {
     platform::TerminalPlatform terminal(run);
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
     game::Services services(terminal, catalogue, random, commandLine);
-    int status = 0;
-    try {
-        status = game::runGame(services);
-    } catch (const records::ReplayAtEnd&) {
-        terminal.holdScreen(kReplayEndHoldSeconds);
-    } catch (const records::ReplayStopped&) {
-    }
+    const int status = game::runGame(services);
+    atEnd(terminal);
     terminal.close();
     return status;
 }
@@ -55,8 +51,6 @@ int onTerminal(Run&& run) {
     }
     try {
         return run();
-    } catch (const console::EndedWhileHeld& ended) {
-        return ended.status;  // the sound and the console are closed by now
     } catch (const std::exception& error) {
         // The platform's destructor has given the terminal back by now.
         std::fprintf(stderr, "tavlik: %s\n", error.what());
@@ -68,7 +62,7 @@ int play(const std::string& commandLine) {
     return onTerminal([&] {
         support::SystemTimeOfDay systemTime;
         records::RecordKeeper keeper(commandLine, systemTime);
-        const int status = playOnTerminal(keeper, commandLine);
+        const int status = playOnTerminal(keeper, commandLine, [](platform::TerminalPlatform&) {});
         std::fputs(keeper.endOfRunText().c_str(), stdout);
         return status;
     });
@@ -89,10 +83,13 @@ int replay(const std::optional<std::string>& which) {
     return onTerminal([&] {
         const std::string args = reading.plan->args;
         records::Replayer replayer(std::move(*reading.plan));
-        playOnTerminal(replayer, args);
+        // A replay that reaches its game's end holds the screen as the game left it.
+        const int status = playOnTerminal(replayer, args, [&](platform::TerminalPlatform& terminal) {
+            if (replayer.atEnd()) terminal.holdScreen(kReplayEndHoldSeconds);
+        });
         if (replayer.stopped()) {
             std::printf("Tavlik: the replay was stopped before its game's end\n");
-            return 0;
+            return status;
         }
         const std::string fault = replayer.endFault();
         if (!fault.empty()) {

@@ -130,6 +130,26 @@ TEST_F(Scores, EscapeStopsAReplay) {
     EXPECT_TRUE(stopped.restored);
 }
 
+// A recorded /D999999 makes every frame a thousand seconds: the viewer's key is heard in the
+// middle of the pause, not at the next poll.
+TEST_F(Scores, EscapeOrCtrlCEndsAReplayInTheMiddleOfAFrame) {
+    const fs::path recording = state_ / "slow.script";
+    std::ofstream(recording) << "args /D999999\ntime 12:00:00.00\n# recorded end: points=3 mazes=0 polls=9\nend 10\n";
+    const struct {
+        const char* key;
+        int status;
+    } cases[] = {{"\x1b", 0}, {"\x03", 130}};
+    for (const auto& c : cases) {
+        PtySession session({"--replay", recording.string()}, kUserScreen);
+        ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+        session.type(c.key);
+        EXPECT_TRUE(exitedWith(session.waitForExit(), c.status)) << c.status;
+        EXPECT_NE(shownText(session).find("Tavlik: the replay was stopped before its game's end"), std::string::npos)
+            << shownText(session);
+        EXPECT_TRUE(terminalRestored(session)) << c.status;
+    }
+}
+
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     playShortGame();
     fs::path recording;

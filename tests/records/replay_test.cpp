@@ -130,10 +130,8 @@ void expectTheReplayIsTheSameGame(const std::string& goldenName) {
         }
         compared = poll;
     });
-    try {
-        game::runGame(replayed.game);
-    } catch (const ReplayAtEnd&) {
-    }
+    EXPECT_EQ(game::runGame(replayed.game), 0);
+    EXPECT_TRUE(replayer.atEnd());
     EXPECT_EQ(compared, screens.size() + 1) << "the replay stops at the poll after the recording's last";
     EXPECT_EQ(replayed.game.state.score, played.game.state.score);
     EXPECT_EQ(replayed.game.state.playerRow, played.game.state.playerRow);

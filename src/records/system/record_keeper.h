@@ -25,7 +25,6 @@ public:
     // Every poll of `console` goes into the recording, with the key it read as typed.
     void attach(console::Console& console) override;
     void gameEnded(const platform::GameSummary& summary) override;
-    bool keysRecorded() const override { return false; }
 
     // One line for each game of the run, its place or why it was not kept, and any notice
     // (a damaged table kept aside); the reason a record could not be kept is said once.
