@@ -18,6 +18,7 @@
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
+#include "support/escaped_text.h"
 #include "support/random_source.h"
 #include "support/system/system_time_of_day.h"
 
@@ -72,12 +73,13 @@ int replay(const std::optional<std::string>& which) {
     std::string why;
     const auto recording = records::recordingToReplay(which, why);
     if (!recording) {
-        std::fprintf(stderr, "tavlik: nothing to replay: %s\n", why.c_str());
+        std::fprintf(stderr, "tavlik: nothing to replay: %s\n", support::escapedText(why).c_str());
         return 1;
     }
     auto reading = records::readReplayPlan(*recording);
     if (!reading.plan) {
-        std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n", reading.fault.c_str());
+        std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n",
+                     support::escapedText(reading.fault).c_str());
         return 1;
     }
     return onTerminal([&] {

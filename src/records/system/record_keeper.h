@@ -31,14 +31,9 @@ public:
     std::string endOfRunText() const;
 
 private:
-    struct EndedGame {
-        GameRecord record;
-        KeepResult kept;
-    };
-
     RecordingWriter writer_;
     RecordingTimeOfDay recordedTime_;
-    std::vector<EndedGame> games_;
+    RunRecords games_;
 };
 
 }  // namespace tavlik::records

@@ -5,6 +5,7 @@
 #include "records/scores_text.h"
 #include "records/system/records_folder_access.h"
 #include "records/system/records_store.h"
+#include "support/escaped_text.h"
 
 namespace tavlik::records {
 
@@ -15,9 +16,9 @@ int showScores() {
         return 1;
     }
     const auto found = readHallOfFame(*folder);
-    if (found.state == TableOnDisk::State::Damaged || found.state == TableOnDisk::State::Unreadable) {
+    if (found.state == TableFound::State::Damaged || found.state == TableFound::State::Unreadable) {
         std::fprintf(stderr, "tavlik: the hall of fame in %s cannot be read (%s); the next game keeps it aside\n",
-                     folder->c_str(), found.why.c_str());
+                     support::escapedText(folder->string()).c_str(), support::escapedText(found.why).c_str());
         return 1;
     }
     std::fputs(scoresText(found.table).c_str(), stdout);
