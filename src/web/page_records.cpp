@@ -11,7 +11,7 @@
 EM_JS(int, tavlik_page_table_size, (), {
     try {
         const stored = localStorage.getItem("tavlik-hall-of-fame");
-        return stored == = null ? -1 : lengthBytesUTF8(stored);
+        return stored == null ? -1 : lengthBytesUTF8(stored);
     } catch (e) {
         return -2;
     }
@@ -37,7 +37,7 @@ EM_JS(int, tavlik_page_save_table, (const char* text), {
 EM_JS(int, tavlik_page_set_table_aside, (const char* key), {
     try {
         const name = UTF8ToString(key);
-        if (localStorage.getItem(name) != = null) return 1;
+        if (localStorage.getItem(name) != null) return 1;
         localStorage.setItem(name, localStorage.getItem("tavlik-hall-of-fame") || "");
         localStorage.removeItem("tavlik-hall-of-fame");
         return 0;

@@ -24,7 +24,9 @@ RecordsStore::Outcome failed(const std::string& what) {
 }
 
 // The system's words for errno alone.
-RecordsStore::Outcome refused() { return {RecordsStore::Outcome::Kind::Failed, std::generic_category().message(errno)}; }
+RecordsStore::Outcome refused() {
+    return {RecordsStore::Outcome::Kind::Failed, std::generic_category().message(errno)};
+}
 
 }  // namespace
 
