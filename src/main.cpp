@@ -78,8 +78,8 @@ int replay(const std::optional<std::string>& which) {
     }
     auto reading = records::readReplayPlan(*recording);
     if (!reading.plan) {
-        std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n",
-                     support::escapedText(reading.fault).c_str());
+        // The reader quotes what it refuses escaped (support/escaped_text.h).
+        std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n", reading.fault.c_str());
         return 1;
     }
     return onTerminal([&] {

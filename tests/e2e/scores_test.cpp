@@ -150,6 +150,33 @@ TEST_F(Scores, EscapeOrCtrlCEndsAReplayInTheMiddleOfAFrame) {
     }
 }
 
+// A refused recording's faulty line once went to the terminal raw: a window title, a cleared
+// screen, a cursor report typed into the shell. Now every byte it quotes is escaped, and it
+// quotes only the start of a line.
+TEST_F(Scores, ARefusedRecordingIsQuotedEscapedAndShort) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"control strings",
+         "args x\nkey 3 \x1b]0;PWNED\x07\x1b[2J\x1b[6n\n# recorded end: points=0 mazes=0 polls=3\nend 4\n",
+         "tavlik: not a recording that can be replayed: script line 2: unknown key "
+         "\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[6n\n"},
+        {"any readable file", "root:x:0:0:root:/root:/bin/bash with a tail no message shows\n",
+         "tavlik: not a recording that can be replayed: script line 1: cannot read "
+         "\"root:x:0:0:root:/root:/bin/bash with a t...\"\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = state_ / "crafted.script";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const auto run = runWithStreams({"--replay", file.string()}, Stream::Null, Stream::Pipe, kDeadline);
+        ASSERT_TRUE(run.status && WIFEXITED(*run.status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(*run.status), 1) << c.what;
+        EXPECT_EQ(run.standardError, c.shown) << c.what;
+    }
+}
+
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     playShortGame();
     fs::path recording;

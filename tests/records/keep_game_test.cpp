@@ -98,9 +98,10 @@ TEST(KeepGame, ADamagedTableIsSetAsideUnderANameNotYetTaken) {
         const KeepResult result = keepGame(store, gameOf(30), "x\n");
         ASSERT_TRUE(result.kept) << result.error;
         ASSERT_EQ(result.notices.size(), 1u);
-        EXPECT_EQ(result.notices[0], "Tavlik: the hall of fame in memory was damaged (its first line is not "
-                                     "\"tavlik-hall-of-fame 1\"); it is kept as " +
-                                         setAsideName(kEnd, game) + " and a new one is started");
+        EXPECT_EQ(result.notices[0],
+                  "Tavlik: the hall of fame in memory was damaged (its first line is not "
+                  "\"tavlik-hall-of-fame 1\"); it is kept as " +
+                      setAsideName(kEnd, game) + " and a new one is started");
     }
     // Three in one second, none over another.
     ASSERT_EQ(store.aside.size(), 3u);
@@ -118,7 +119,8 @@ TEST(KeepGame, AStoreThatRefusesIsToldAsItIs) {
         std::size_t notices;
     } cases[] = {
         {"the set-aside refused", true, true, false, false, false,
-         "the hall of fame (its first line is not \"tavlik-hall-of-fame 1\") cannot be kept aside: the quota is used up",
+         "the hall of fame (its first line is not \"tavlik-hall-of-fame 1\") cannot be kept aside: the quota is used "
+         "up",
          0},
         {"the table refused", false, false, true, false, false, "the quota is used up", 0},
         {"the recording refused", false, false, false, true, true, "", 1},

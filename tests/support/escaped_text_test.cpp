@@ -18,8 +18,15 @@ TEST(EscapedText, ShowsEveryControlAndStrayByteAsHexAndKeepsPrintableText) {
         {"clear and cursor report (CSI)", "\x1b[2J\x1b[6n", "\\x1b[2J\\x1b[6n"},
         {"clipboard (OSC 52)", "\x1b]52;c;aGk=\x1b\\", "\\x1b]52;c;aGk=\\x1b\\x5c"},
         {"line feed, carriage return, tab, DEL", "a\nb\rc\td\x7f", "a\\x0ab\\x0dc\\x09d\\x7f"},
-        {"8-bit C1 (CSI, OSC, ST)", "\x9b" "2J\x9d" "0;x\x9c", "\\x9b2J\\x9d0;x\\x9c"},
-        {"C1 in its UTF-8 form", "\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+        {"8-bit C1 (CSI, OSC, ST)",
+         "\x9b"
+         "2J\x9d"
+         "0;x\x9c",
+         "\\x9b2J\\x9d0;x\\x9c"},
+        {"C1 in its UTF-8 form",
+         "\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
         {"UTF-8 text stays", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
         {"a cut UTF-8 sequence", "\xe2\x82", "\\xe2\\x82"},
         {"an overlong ESC", "\xc0\x9b", "\\xc0\\x9b"},
