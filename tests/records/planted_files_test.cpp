@@ -47,7 +47,8 @@ TEST_F(PlantedFiles, ALockOrNewTableThatIsNoFileIsSetAside) {
         const char* file;
         std::function<void(const fs::path& at, const fs::path& precious)> plant;
     } cases[] = {
-        {"a link as the lock", kLockFile, [](const fs::path& at, const fs::path& precious) { fs::create_symlink(precious, at); }},
+        {"a link as the lock", kLockFile,
+         [](const fs::path& at, const fs::path& precious) { fs::create_symlink(precious, at); }},
         {"a folder as the lock", kLockFile, [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
         {"a pipe as the lock", kLockFile, [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); }},
         {"a folder as the new table", kNewTableFile,

@@ -146,3 +146,32 @@ TEST(Replay, TheFortyMazesGoldenGamePlaysBackAsItWasPlayed) { expectTheReplayIsT
 
 }  // namespace
 }  // namespace tavlik::records
+
+namespace tavlik::records {
+namespace {
+
+// What the viewer types never steers a replay: Escape or Ctrl+C ends the run where it is, as
+// a value the game returns, and the game cut off is no game that ended.
+TEST(Replay, TheViewersEscapeOrCtrlCEndsTheRunAndNothingElseSteers) {
+    const struct {
+        const char* typed;
+        std::optional<int> status;  // nullopt: the replay runs to its end
+    } cases[] = {{"\x1b", 0}, {"\x03", 130}, {"4", std::nullopt}};
+    for (const auto& c : cases) {
+        ReplayReading reading = readReplayPlan(kRecording);
+        ASSERT_TRUE(reading.plan) << reading.fault;
+        Replayer replayer(*reading.plan);
+        sim::SimulatedGame replayed(replayer.timeOfDay(), mazes::MazeCatalogue(), reading.plan->args);
+        replayer.attach(replayed.console);
+        replayed.console.typeAt(5, c.typed);
+        EXPECT_EQ(game::runGame(replayed.game), c.status.value_or(0)) << c.status.value_or(-1);
+        // Without a stop the recording's own Escape, at its last poll, ends its game and the run.
+        EXPECT_EQ(replayed.console.runEnd(), c.status);
+        EXPECT_EQ(replayer.stopped(), c.status.has_value());
+        EXPECT_EQ(replayed.platform.lastGameEnded().has_value(), !c.status.has_value()) << "a game cut off is not kept";
+        EXPECT_EQ(replayed.console.polls(), c.status ? 5u : 9u);
+    }
+}
+
+}  // namespace
+}  // namespace tavlik::records
