@@ -86,10 +86,12 @@ int replay(const std::optional<std::string>& which) {
         const std::string args = reading.plan->args;
         records::Replayer replayer(std::move(*reading.plan));
         // A replay that reaches its game's end holds the screen as the game left it.
+        bool stopped = false;
         const int status = playOnTerminal(replayer, args, [&](platform::TerminalPlatform& terminal) {
+            stopped = replayer.stoppedOn(terminal.console());
             if (replayer.atEnd()) terminal.holdScreen(kReplayEndHoldSeconds);
         });
-        if (replayer.stopped()) {
+        if (stopped) {
             std::printf("Tavlik: the replay was stopped before its game's end\n");
             return status;
         }

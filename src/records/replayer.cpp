@@ -5,7 +5,6 @@
 namespace tavlik::records {
 
 void Replayer::attach(console::Console& console) {
-    console_ = &console;
     console.setKeySource([this](std::uint64_t poll) -> std::optional<console::Key> {
         if (poll > plan_.end.polls) {
             atEnd_ = true;

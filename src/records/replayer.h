@@ -23,15 +23,14 @@ public:
     std::string endFault() const { return endCheck(plan_.end, reached_); }
     // The replay ran to the poll after its game's end.
     bool atEnd() const { return atEnd_; }
-    // The viewer ended the replay before its end.
-    bool stopped() const { return !atEnd_ && console_ != nullptr && console_->runEnd().has_value(); }
+    // The viewer ended the replay on `console` before its end.
+    bool stoppedOn(const console::Console& console) const { return !atEnd_ && console.runEnd().has_value(); }
     const RecordedEnd& recordedEnd() const { return plan_.end; }
 
 private:
     ReplayPlan plan_;
     script::ScriptedTimeOfDay times_;
     RecordedEnd reached_;
-    const console::Console* console_ = nullptr;
     bool atEnd_ = false;
 };
 

@@ -167,7 +167,7 @@ TEST(Replay, TheViewersEscapeOrCtrlCEndsTheRunAndNothingElseSteers) {
         EXPECT_EQ(game::runGame(replayed.game), c.status.value_or(0)) << c.status.value_or(-1);
         // Without a stop the recording's own Escape, at its last poll, ends its game and the run.
         EXPECT_EQ(replayed.console.runEnd(), c.status);
-        EXPECT_EQ(replayer.stopped(), c.status.has_value());
+        EXPECT_EQ(replayer.stoppedOn(replayed.console), c.status.has_value());
         EXPECT_EQ(replayed.platform.lastGameEnded().has_value(), !c.status.has_value()) << "a game cut off is not kept";
         EXPECT_EQ(replayed.console.polls(), c.status ? 5u : 9u);
     }

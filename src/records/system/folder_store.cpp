@@ -77,13 +77,7 @@ RecordsStore::Outcome FolderStore::save(std::string_view text) {
         ::unlinkat(folder_, kNewTableFile, 0);
         return outcome;
     };
-    std::string_view left = text;
-    while (!left.empty()) {
-        const ssize_t written = ::write(fd.get(), left.data(), left.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return giveUp("cannot write the hall of fame");
-        left.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!writeAll(fd.get(), text)) return giveUp("cannot write the hall of fame");
     hookAt(hook_, WriteStep::TableWritten);
     if (::fsync(fd.get()) != 0) return giveUp("cannot write the hall of fame");
     hookAt(hook_, WriteStep::TableSynced);

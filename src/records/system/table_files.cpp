@@ -12,8 +12,6 @@
 
 namespace tavlik::records {
 
-namespace {
-
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -23,8 +21,6 @@ bool writeAll(int fd, std::string_view text) {
     }
     return true;
 }
-
-}  // namespace
 
 bool readUpTo(int fd, std::size_t limit, std::string& text) {
     char buffer[65536];

@@ -18,6 +18,9 @@ std::optional<std::string> readSmallFile(int folder, const char* name, std::size
 // set, on an error.
 bool readUpTo(int fd, std::size_t limit, std::string& text);
 
+// Writes all of `text`; false, with errno set, when it cannot.
+bool writeAll(int fd, std::string_view text);
+
 // Writes a new file of that name (never over one), synced; false, with errno set, when not.
 bool writeNewFile(int folder, const char* name, std::string_view text);
 
