@@ -10,13 +10,14 @@ after(async () => { await browser.close(); });
 
 // Plays the shortest game (the centre dot, then Escape) over `table` in the page's storage;
 // returns the end's lines and what the storage holds then.
-async function endAGameOver(table) {
+async function endAGameOver(table, seed = () => {}) {
   const page = await openPage(browser, '/D50');
   await waitForText(page, 'Company');
   await page.evaluate((text) => {
     localStorage.clear();
     localStorage.setItem('tavlik-hall-of-fame', text);
   }, table);
+  await page.evaluate(seed);
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 20000 });
   const ended = {
@@ -68,5 +69,21 @@ describe('the hall of fame in local storage', () => {
     assert.match(ended.status, /Tavlik: 3 points, 0 mazes: 1st best of 1 game/);
     const aside = ended.keys.filter((key) => key.startsWith('tavlik-hall-of-fame.damaged-'));
     assert.equal(aside.length, 1);
+  });
+
+  test('a table set aside in a second that already has one is not written over it', async () => {
+    // Every second of the next half minute already has a table set aside.
+    const ended = await endAGameOver('not a table\n', () => {
+      const two = (n) => String(n).padStart(2, '0');
+      for (let s = 0; s < 30; ++s) {
+        const t = new Date(Date.now() + s * 1000);
+        const stamp = `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
+        localStorage.setItem(`tavlik-hall-of-fame.damaged-${stamp}`, 'an older one');
+      }
+    });
+    const [, name] = ended.status.match(/it is kept as (hall-of-fame\.damaged-\S+) and a new one is started/);
+    assert.match(name, /-2$/);
+    const aside = ended.keys.filter((key) => key.startsWith('tavlik-hall-of-fame.damaged-'));
+    assert.equal(aside.length, 31, 'the thirty older ones are all still there');
   });
 });
