@@ -212,6 +212,18 @@ TEST_F(Scores, AnEmptyTableSaysSo) {
     EXPECT_FALSE(fs::exists(state_ / "tavlik")) << "showing the scores makes no folder";
 }
 
+// A folder the game refuses is named for what it is, and is no table the next game sets aside.
+TEST_F(Scores, ALinkedRecordsFolderIsRefusedAsALink) {
+    fs::create_directory(state_ / "real");
+    fs::permissions(state_ / "real", fs::perms::owner_all);
+    fs::create_directory_symlink(state_ / "real", state_ / "tavlik");
+    const auto run = scores();
+    ASSERT_TRUE(run.status && WIFEXITED(*run.status));
+    EXPECT_EQ(WEXITSTATUS(*run.status), 1);
+    EXPECT_EQ(run.standardError, "tavlik: the records cannot be read: " + (state_ / "tavlik").string() +
+                                     " is a symbolic link, not a folder\n");
+}
+
 TEST_F(Scores, ShowTheGamesKept) {
     fs::create_directory(state_ / "tavlik");
     fs::permissions(state_ / "tavlik", fs::perms::owner_all);

@@ -15,6 +15,11 @@ int showScores() {
         std::fputs("tavlik: no home folder to keep the records in (HOME is not set)\n", stderr);
         return 1;
     }
+    // A folder the game refuses is no table a game could set aside.
+    if (const auto opened = openRecordsFolder(*folder, false); !opened.error.empty()) {
+        std::fprintf(stderr, "tavlik: the records cannot be read: %s\n", support::escapedText(opened.error).c_str());
+        return 1;
+    }
     const auto found = readHallOfFame(*folder);
     if (found.state == TableFound::State::Damaged || found.state == TableFound::State::Unreadable) {
         std::fprintf(stderr, "tavlik: the hall of fame in %s cannot be read (%s); the next game keeps it aside\n",
