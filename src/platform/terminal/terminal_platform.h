@@ -22,7 +22,7 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     console::Console& console() override { return terminal_; }
-    support::Clock& clock() override { return waits_; }
+    support::Clock& clock() override { return clock_; }
     sound::ToneDevice& tones() override { return *tones_; }
     support::TimeOfDay& timeOfDay() override { return run_.timeOfDay(); }
     void gameEnded(const GameSummary& summary) override {
@@ -35,35 +35,16 @@ public:
     // The line the end of the run adds for a player whose arrow keys stopped the player in
     // some game of it, or the empty text.
     std::string arrowKeysHint() const;
-    // Shows the screen as it stands and keeps it in view until a key or `seconds` pass.
+    // Shows the screen as it stands and keeps it in view until a key is typed or `seconds`
+    // pass (a replay's last screen: its keys come from the recording, so what is typed is
+    // watched, not polled).
     void holdScreen(double seconds);
 
 private:
-    // The terminal's clock, except that while a recording types the keys a key wait holds one
-    // refresh instead of waiting for the player.
-    class RunWaits final : public support::Clock {
-    public:
-        RunWaits(console::TerminalClock& clock, const RunKeeper& run) : clock_(clock), run_(run) {}
-        void pause(std::int64_t steps) override { clock_.pause(steps); }
-        void waitForKey() override {
-            if (run_.keysRecorded()) {
-                clock_.holdRefresh();
-            } else {
-                clock_.waitForKey();
-            }
-        }
-        void holdRefresh() override { clock_.holdRefresh(); }
-
-    private:
-        console::TerminalClock& clock_;
-        const RunKeeper& run_;
-    };
-
     console::TerminalConsole terminal_;
     console::TerminalClock clock_{terminal_};
     std::unique_ptr<sound::SystemSound> tones_;
     RunKeeper& run_;
-    RunWaits waits_{clock_, run_};
     bool arrowKeyStopped_ = false;
 };
 
