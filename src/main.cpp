@@ -64,9 +64,8 @@ int play(const std::string& commandLine) {
         support::SystemTimeOfDay systemTime;
         records::RecordKeeper keeper(commandLine, systemTime);
         std::string hint;  // the line that tells a player of --arrows, or nothing
-        const int status = playOnTerminal(keeper, commandLine, [&](const platform::TerminalPlatform& terminal) {
-            hint = terminal.arrowKeysHint();
-        });
+        const int status = playOnTerminal(
+            keeper, commandLine, [&](const platform::TerminalPlatform& terminal) { hint = terminal.arrowKeysHint(); });
         std::fputs((keeper.endOfRunText() + hint).c_str(), stdout);
         return status;
     });
