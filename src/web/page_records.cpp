@@ -36,8 +36,9 @@ EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, cons
 
 namespace tavlik::web {
 
-void PageRecords::gameEnded(const platform::GameSummary& summary) {
-    const records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
+    records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
     std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
     tavlik_page_load_table(before.data(), static_cast<int>(before.size()));
     before.resize(before.find('\0'));

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/calendar_date.h"
 
 namespace tavlik::web {
 
@@ -10,7 +12,8 @@ namespace tavlik::web {
 // kept aside under another key and a new one is started. The page keeps no recordings.
 class PageRecords {
 public:
-    void gameEnded(const platform::GameSummary& summary);
+    // `daily`: the UTC date of a daily game.
+    void gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily);
     // A line for each game of the run, as the terminal leaves them.
     const std::string& endOfRunText() const { return text_; }
 

@@ -76,7 +76,7 @@ TEST(Recording, EveryHundredthOfTheDayReadsBackAsTheSameTimeOfDay) {
     constexpr int kCoarse = 65536 * 100;
     for (int centis = 0; centis < 24 * 60 * 60 * 100; centis += centis < kCoarse ? 97 : 1) {
         const float seconds = support::timeOfDayFrom(0, 0, 0, centis);
-        const auto back = script::readTimeOfDay(timeText(seconds));
+        const auto back = support::readTimeOfDay(timeText(seconds));
         if (!back || !sameBits(*back, seconds)) FAIL() << "hundredth " << centis << " gave " << timeText(seconds);
     }
     EXPECT_EQ(timeText(support::timeOfDayFrom(8, 30, 15, 25)), "08:30:15.25");
