@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopDuringPlay,
 // set these to be ignored; the game leaves them so and plays on.
 TEST(SignalsIgnoredAtStart, StayIgnored) {
     const std::vector<int> ignored = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGTERM, SIGTSTP};
-    PtySession session({"/D50"}, kUserScreen, 25, 80, "xterm-256color", ignored);
+    Launch launch = PtySession::onTheTestClock({"/D50"}, kUserScreen);
+    launch.ignoredAtStart = ignored;
+    PtySession session(launch);
     const GameScreen game(session);
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();
