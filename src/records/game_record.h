@@ -36,8 +36,8 @@ struct GameRecord {
     std::int64_t mazes = 0;       // mazes cleared
     std::int32_t delayCount = 0;  // as the game read it from /D (or its default)
     DateTime ended;
-    bool arrows = false;    // --arrows was on
-    std::string recording;  // its recording's file name, empty when none is kept
+    bool arrows = false;                                        // --arrows was on
+    std::string recording;                                      // its recording's file name, empty when none is kept
     std::optional<support::CalendarDate> daily = std::nullopt;  // a daily game (--daily): its UTC date
 
     bool operator==(const GameRecord&) const = default;

@@ -114,7 +114,8 @@ void readDaily(Line& line) {
         line.refuse("a daily line follows an args line that holds --daily");
     }
     if (!line.script.daily && !line.script.times.empty()) line.refuse("a daily line comes before the time lines");
-    if (std::string extra; line.words >> extra) line.refuse("a daily line takes one date, not \"" + extra + "\" as well");
+    if (std::string extra; line.words >> extra)
+        line.refuse("a daily line takes one date, not \"" + extra + "\" as well");
     line.script.daily = date;
 }
 
@@ -214,7 +215,8 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
     // With `endlevel` and no `end`, kMostPolls is the end.
     if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
     if (script.times.empty()) {
-        script.times.push_back(script.daily ? support::dailyTimeOfDay(*script.daily) : support::timeOfDayFrom(12, 0, 0, 0));
+        script.times.push_back(script.daily ? support::dailyTimeOfDay(*script.daily)
+                                            : support::timeOfDayFrom(12, 0, 0, 0));
     }
     return script;
 }

@@ -14,7 +14,8 @@ namespace tavlik::web {
 
 // The game in a browser tab. The clock and the time of day are the terminal's own: the clock
 // needs only a Console that presents and waits, which the page's does through the page's
-// event loop. The page has no test clock: a query string is the player's to type. The player's records live in the page's local storage.
+// event loop. The page has no test clock: a query string is the player's to type. The player's records live in the
+// page's local storage.
 class PagePlatform final : public platform::Platform {
 public:
     // `daily`: every start-up seeds from the UTC date (--daily).

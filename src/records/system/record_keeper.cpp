@@ -21,7 +21,7 @@ void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     record.daily = recordedTime_.dailyDate();
     KeepResult kept;
     if (recordedTime_.testClock()) {
-        kept.error = std::string("its clock was fixed by ") + support::kTestClockVariable + ", so it is no real game";
+        kept.error = std::string(support::kTestClockVariable) + " fixed its clock for a test";
     } else if (const auto folder = recordsFolder()) {
         kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
     } else {
