@@ -69,7 +69,7 @@ int onTerminal(Run&& run) {
 
 int play(const std::string& commandLine) {
     std::optional<support::FixedClock> testClock;
-    if (const char* fixed = std::getenv(support::kTestClockVariable)) {
+    if (const char* fixed = secure_getenv(support::kTestClockVariable)) {
         testClock = support::readTestClock(fixed);
         if (!testClock) {
             std::fprintf(stderr, "tavlik: %s is not a UTC date and a time of day, YYYY-MM-DDTHH:MM:SS.hh\n",

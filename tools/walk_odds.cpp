@@ -5,8 +5,8 @@
 //   walk_odds HH:MM:SS.hh [N]  that time of day, with every mix of 0 to N (3) frames late at
 //                              each step
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "first_maze_walk.h"
 #include "support/time_of_day.h"
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto time = argc <= 3 ? support::readTimeOfDay(argv[1]) : std::nullopt;
-    const int mostLag = argc == 3 ? std::atoi(argv[2]) : kMixedLag;
-    if (!time || mostLag < 0 || mostLag > 9) {
+    const std::string lag = argc == 3 ? argv[2] : std::to_string(kMixedLag);
+    if (!time || lag.size() != 1 || lag[0] < '0' || lag[0] > '9') {
         std::cerr << "usage: walk_odds [HH:MM:SS.hh [0..9]]\n";
         return 2;
     }
-    everyMix(*time, mostLag);
+    everyMix(*time, lag[0] - '0');
     return 0;
 }

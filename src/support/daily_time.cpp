@@ -13,7 +13,7 @@ namespace {
 // differently. A date picks its step by a multiplier that is odd, so that the dates of 65,536
 // days in a row pick every step once, and near the golden ratio of 65,536, so that
 // neighbouring dates pick steps far apart.
-constexpr std::int64_t kFirstStepCentis = 32768 * 100;
+constexpr std::int64_t kFirstStepCentis = std::int64_t{32768} * 100;
 constexpr std::int64_t kSteps = 65536;
 constexpr std::int64_t kStride = 40503;
 

@@ -35,12 +35,11 @@ TEST(CalendarDate, ReadsOnlyARealDateInItsOneForm) {
         const char* text;
         bool read;
     };
-    for (const Case& c : {Case{"2027-01-01", true}, Case{"2024-02-29", true}, Case{"2000-02-29", true},
-                          Case{"9999-12-31", true}, Case{"0001-01-01", true}, Case{"2023-02-29", false},
-                          Case{"1900-02-29", false}, Case{"2027-04-31", false}, Case{"2027-13-01", false},
-                          Case{"2027-00-10", false}, Case{"0000-01-01", false}, Case{"2027-1-01", false},
-                          Case{"2027-01-01 ", false}, Case{"2027/01/01", false}, Case{"+027-01-01", false},
-                          Case{"", false}}) {
+    for (const Case& c :
+         {Case{"2027-01-01", true}, Case{"2024-02-29", true}, Case{"2000-02-29", true}, Case{"9999-12-31", true},
+          Case{"0001-01-01", true}, Case{"2023-02-29", false}, Case{"1900-02-29", false}, Case{"2027-04-31", false},
+          Case{"2027-13-01", false}, Case{"2027-00-10", false}, Case{"0000-01-01", false}, Case{"2027-1-01", false},
+          Case{"2027-01-01 ", false}, Case{"2027/01/01", false}, Case{"+027-01-01", false}, Case{"", false}}) {
         const auto date = readDate(c.text);
         EXPECT_EQ(date.has_value(), c.read) << c.text;
         if (date) {
