@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/text.h"
+
 namespace tavlik::support {
 
 namespace {
@@ -11,19 +13,6 @@ bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 int daysIn(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// `width` decimal digits at `at`, advancing past them.
-std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t width) {
-    if (at + width > text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        const char c = text[at + i];
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    at += width;
-    return value;
 }
 
 bool dash(std::string_view text, std::size_t& at) {
@@ -46,9 +35,9 @@ std::string dateText(const CalendarDate& date) {
 
 std::optional<CalendarDate> readDate(std::string_view text) {
     std::size_t at = 0;
-    const auto year = digits(text, at, 4);
-    const auto month = dash(text, at) ? digits(text, at, 2) : std::nullopt;
-    const auto day = dash(text, at) ? digits(text, at, 2) : std::nullopt;
+    const auto year = readDigits(text, at, 4);
+    const auto month = dash(text, at) ? readDigits(text, at, 2) : std::nullopt;
+    const auto day = dash(text, at) ? readDigits(text, at, 2) : std::nullopt;
     if (!year || !month || !day || at != text.size() || !isCalendarDate(*year, *month, *day)) return std::nullopt;
     return CalendarDate{*year, *month, *day};
 }
