@@ -114,8 +114,9 @@ void readDaily(Line& line) {
         line.refuse("a daily line follows an args line that holds --daily");
     }
     if (!line.script.daily && !line.script.times.empty()) line.refuse("a daily line comes before the time lines");
-    if (std::string extra; line.words >> extra)
+    if (std::string extra; line.words >> extra) {
         line.refuse("a daily line takes one date, not \"" + extra + "\" as well");
+    }
     line.script.daily = date;
 }
 
