@@ -80,6 +80,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileStalled,
                          ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
                          [](const auto& tested) { return tested.param.name; });
 
+// Another program has suspended the terminal's output (tcflow TCOOFF) when a signal ends the
+// game: the way back is still what the terminal shows once output resumes.
+class SignalWhileOutputSuspended : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalWhileOutputSuspended, LeavesTheWayBackForWhenItResumes) {
+    const int signal = GetParam().signal;
+    PtySession session({"/D50"}, kUserScreen);
+    const GameScreen game(session);
+    ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
+        << session.screenDump();
+
+    session.suspendOutput();
+    std::this_thread::sleep_for(300ms);  // three frames: the game is held up in a write
+    session.sendSignal(signal);
+    const auto status = session.waitForExitUnread();
+    session.resumeOutput();
+    EXPECT_TRUE(endedBySignal(status, signal));
+    session.waitForExit();
+    EXPECT_TRUE(terminalRestored(session));
+    EXPECT_TRUE(showsUserScreen(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileOutputSuspended,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
+                         [](const auto& tested) { return tested.param.name; });
+
 class StopDuringPlay : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(StopDuringPlay, GivesTheTerminalBackUntilContinued) {

@@ -33,12 +33,6 @@ timespec toTimespec(std::chrono::nanoseconds duration) {
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
 }
 
-// Bytes after which the decoder may wait for more: an ESC, or part of a UTF-8 character.
-bool mayLeaveBytesPending(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char each) { return each == '\x1b' || static_cast<unsigned char>(each) >= 0x80; });
-}
-
 bool readable(int fd) {
     pollfd waiting{fd, POLLIN, 0};
     return ::poll(&waiting, 1, 0) > 0;
@@ -117,13 +111,13 @@ void TerminalConsole::serviceSignals() {
 std::string TerminalConsole::readKey() {
     resumeIfContinued();
     readWaitingInput();
-    settleEscape(SteadyClock::now());
+    settleAfterPause(SteadyClock::now());
     if (!keptKeys_.empty()) {
         std::string key = std::move(keptKeys_.front());
         keptKeys_.pop_front();
         return key;
     }
-    return decoder_.nextKey();
+    return keyboard_.nextKey();
 }
 
 void TerminalConsole::present() {
@@ -176,8 +170,8 @@ void TerminalConsole::presentNow() {
 // Nothing is being played while the game is held, so Escape and Ctrl+C can end the program
 // at once; other keys wait for the game.
 void TerminalConsole::keepHeldKeys() {
-    while (decoder_.hasKey()) {
-        std::string key = decoder_.nextKey();
+    while (keyboard_.hasKey()) {
+        std::string key = keyboard_.nextKey();
         if (key == "\x1b") throw EndedWhileHeld{0};
         if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
         // As many as the keyboard buffer holds.
@@ -211,7 +205,7 @@ void TerminalConsole::waitOnce(TimePoint deadline, int extraFd) {
         if (waiting[0].revents != 0) readInput(after);
     }
     resumeIfContinued();
-    settleEscape(after);
+    settleAfterPause(after);
 }
 
 Console::TimePoint TerminalConsole::wakeTime(TimePoint now, TimePoint deadline) const {
@@ -235,17 +229,21 @@ void TerminalConsole::readInput(TimePoint now) {
         // time and been read late (the game was not scheduled at once). Only a wait that saw
         // the input stay silent settles a lone ESC, so these count as having come in time.
         const TimePoint arrival = settleAt_ ? std::min(now, *settleAt_ - std::chrono::nanoseconds{1}) : now;
-        decoder_.feed(read, arrival);
+        keyboard_.feed(read, arrival);
         // The decoder counts its wait from the last byte, whatever it was.
-        if (settleAt_ || mayLeaveBytesPending(read)) settleAt_ = arrival + KeyDecoder::kEscapeWait;
+        settleAt_.reset();
+        if (keyboard_.waitsForPause()) settleAt_ = arrival + KeyboardInput::kEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hangUp();
     }
 }
 
-void TerminalConsole::settleEscape(TimePoint now) {
-    if (settleAt_ && now >= *settleAt_) settleAt_.reset();
-    decoder_.expire(now);
+// Bytes waiting to be read are no pause, however late they are read: a reply the game was too
+// busy to read at once is still whole.
+void TerminalConsole::settleAfterPause(TimePoint now) {
+    if (!settleAt_ || now < *settleAt_ || readable(input_)) return;
+    settleAt_.reset();
+    keyboard_.expire(now);
 }
 
 // The terminal went away without a SIGHUP reaching us: end as a hang-up would.
@@ -269,6 +267,8 @@ void TerminalConsole::restoreConsole() {
         terminal_signals::setRestoreBytes(restore);
         output_.write(restore);
     }
+    // Output suspended by another program (tcflow) would hold the way back up for ever.
+    ::tcflow(output_.fd(), TCOON);
     output_.send();
     const terminal_signals::HeldSignals held;
     terminal_signals::setHolding(false);

@@ -79,6 +79,7 @@ void writeWithoutBlocking(int fd, const char* bytes, std::size_t length) {
 void giveTerminalBack() {
     if (!gHolding.exchange(false)) return;
     ::tcflush(gOutputFd, TCOFLUSH);
+    ::tcflow(gOutputFd, TCOON);  // output suspended by another program would drop the way back
     const int current = gRestoreCurrent.load();
     writeWithoutBlocking(gOutputFd, gRestoreBytes[current], gRestoreLength[current]);
     ::tcsetattr(gTerminalFd, TCSANOW, &gOriginal);
