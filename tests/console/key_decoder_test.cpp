@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -403,6 +404,8 @@ struct AltKey {
     char key;                      // typed with Alt
     std::vector<std::string> alt;  // what the game reads for it: Alt with the PC key, if any
 };
+
+void PrintTo(const AltKey& tested, std::ostream* out) { *out << tested.name; }
 
 class TypedAltKey : public ::testing::TestWithParam<AltKey> {
 protected:
