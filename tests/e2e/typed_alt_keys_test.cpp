@@ -51,8 +51,7 @@ TEST_P(TypedAltKey, NeverSwallowsTheKeysAfterIt) {
         session.type("4");
         moved = session.waitUntil([&] { return !playerAt(game, 7, 7); }, kTypingPause);
     }
-    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 7, 5); })) << "4 did not steer\n"
-                                                                         << session.screenDump();
+    EXPECT_TRUE(session.waitUntil([&] { return playerAt(game, 7, 5); })) << "4 did not steer\n" << session.screenDump();
     EXPECT_TRUE(endsOnEscape(session));
 }
 
@@ -65,8 +64,8 @@ TEST_P(TypedAltKey, AnEscapeAfterItEndsTheGame) {
         session.type(bytes());
         if (pause) pauseTyping(session);
         session.type("\x1b");
-        EXPECT_TRUE(exitedWith(session.waitForExit(3s), 0)) << (pause ? "after a pause\n" : "right behind\n")
-                                                            << session.screenDump();
+        EXPECT_TRUE(exitedWith(session.waitForExit(3s), 0))
+            << (pause ? "after a pause\n" : "right behind\n") << session.screenDump();
         EXPECT_TRUE(terminalRestored(session));
     }
 }
