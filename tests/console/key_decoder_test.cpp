@@ -459,8 +459,7 @@ TEST_P(TypedAltKey, OnThePageEveryKeyAfterItCounts) {
     for (const auto gap : {0ms, 10ms, 100ms}) {
         KeyboardInput page;
         TimePoint now{};
-        for (const std::string_view event :
-             {std::string_view(bytes()), std::string_view("6"), std::string_view("\x1b")}) {
+        for (const std::string& event : {bytes(), std::string("6"), std::string("\x1b")}) {
             page.feedWholeKey(event, now);
             now += gap;
         }
