@@ -267,8 +267,9 @@ void TerminalConsole::restoreConsole() {
         terminal_signals::setRestoreBytes(restore);
         output_.write(restore);
     }
-    // Output suspended by another program (tcflow) would hold the way back up for ever.
-    ::tcflow(output_.fd(), TCOON);
+    // Output suspended by another program (tcflow) would hold the way back up for ever. (tcflow
+    // is one ioctl on the descriptor and keeps no state of its own.)
+    ::tcflow(output_.fd(), TCOON);  // NOLINT(concurrency-mt-unsafe)
     output_.send();
     const terminal_signals::HeldSignals held;
     terminal_signals::setHolding(false);
