@@ -17,8 +17,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kInterruptStatus = 128 + SIGINT;
-
 TerminalSize terminalSize(int fd) {
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -159,11 +157,11 @@ bool TerminalConsole::drawNow() {
 // A window too small for the screen holds the game: nothing goes on until it is large enough,
 // except that the user can end the program.
 void TerminalConsole::presentNow() {
-    while (!drawNow()) {
+    while (!drawNow() && !runEnd()) {
         do {
             waitOnce(TimePoint::max(), -1);
             keepHeldKeys();
-        } while (!redraw_);
+        } while (!redraw_ && !runEnd());
     }
 }
 
@@ -172,11 +170,16 @@ void TerminalConsole::presentNow() {
 void TerminalConsole::keepHeldKeys() {
     while (keyboard_.hasKey()) {
         std::string key = keyboard_.nextKey();
-        if (key == "\x1b") throw EndedWhileHeld{0};
-        if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
+        if (key == "\x1b") endRun(0);
+        if (key == "\x03") endRun(kInterruptStatus);
         // As many as the keyboard buffer holds.
-        if (keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
+        if (!runEnd() && keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
     }
+}
+
+// A replay's viewer is heard at once, in the middle of the longest pause.
+void TerminalConsole::watchTypedKeys() {
+    while (keysFromSource() && keyboard_.hasKey()) watchTypedKey(Key::fromText(keyboard_.nextKey()));
 }
 
 void TerminalConsole::waitForInput(TimePoint deadline) {
@@ -206,6 +209,7 @@ void TerminalConsole::waitOnce(TimePoint deadline, int extraFd) {
     }
     resumeIfContinued();
     settleAfterPause(after);
+    watchTypedKeys();
 }
 
 Console::TimePoint TerminalConsole::wakeTime(TimePoint now, TimePoint deadline) const {
