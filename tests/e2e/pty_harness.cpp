@@ -277,6 +277,10 @@ void PtySession::stopReading() {
     close(filler);
 }
 
+void PtySession::suspendOutput() { tcflow(slave_, TCOOFF); }
+
+void PtySession::resumeOutput() { tcflow(slave_, TCOON); }
+
 std::optional<int> PtySession::waitForExitUnread(std::chrono::milliseconds deadline) {
     if (!exitStatus_ && childExit_ >= 0) {
         pollfd shell{childExit_, POLLIN, 0};

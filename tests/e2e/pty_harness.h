@@ -90,6 +90,10 @@ public:
     // had read yet fills up until its next write blocks. Reading resumes with the next call
     // that reads the screen.
     void stopReading();
+    // Another program suspends the terminal's output (tcflow TCOOFF): the program's writes wait,
+    // and a write that may not wait writes nothing. Until resumeOutput(), nothing more is read.
+    void suspendOutput();
+    void resumeOutput();
     // As waitForExit, but reading nothing meanwhile: the terminal stays stalled.
     std::optional<int> waitForExitUnread(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }

@@ -105,6 +105,16 @@ describe('keys', () => {
     }
   });
 
+  test('an Alt key that starts a terminal string (Alt+], Alt+Shift+P, Alt+Shift+X) never swallows the Escape after it', async () => {
+    const page = await openPage(browser, '/D50');
+    await waitForText(page, 'Company');
+    for (const key of ['Alt+BracketRight', 'Alt+Shift+KeyP', 'Alt+Shift+KeyX']) await page.keyboard.press(key);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), 0);
+    await page.close();
+  });
+
   test('Escape ends the program, and the page says how to start again', async () => {
     const page = await openPage(browser, '/D50');
     await waitForText(page, 'Company');
