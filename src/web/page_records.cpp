@@ -85,8 +85,9 @@ public:
 
 }  // namespace
 
-void PageRecords::gameEnded(const platform::GameSummary& summary) {
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
     records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
     PageStore store;
     records::KeepResult kept = records::keepGame(store, game, {});
     games_.add(std::move(game), std::move(kept));
