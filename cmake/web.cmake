@@ -28,12 +28,16 @@ set_target_properties(tavlik_voice PROPERTIES SUFFIX ".wasm")
 target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry)
 
 # build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
-set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
+# The page's scripts, one job a file, in the order they run: each uses only those before it.
+set(PAGE_SCRIPTS screen.js keys.js waits.js sound.js hooks.js main.js)
+list(TRANSFORM PAGE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/web/page/ OUTPUT_VARIABLE PAGE_SCRIPT_FILES)
+string(REPLACE ";" "," PAGE_SCRIPT_LIST "${PAGE_SCRIPTS}")
+set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${PAGE_SCRIPT_FILES}
     ${CMAKE_SOURCE_DIR}/web/voice_worklet.js ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/tavlik.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DGAME_JS=$<TARGET_FILE:tavlik_page>
-          -DVOICE_WASM=$<TARGET_FILE:tavlik_voice> -DOUTPUT=${CMAKE_BINARY_DIR}/tavlik.html
+          -DVOICE_WASM=$<TARGET_FILE:tavlik_voice> -DPAGE_SCRIPTS=${PAGE_SCRIPT_LIST} -DOUTPUT=${CMAKE_BINARY_DIR}/tavlik.html
           -P ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake
   DEPENDS tavlik_page tavlik_voice ${PAGE_PARTS}
   COMMENT "Assembling tavlik.html")

@@ -4,7 +4,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { find, openBrowser, openPage, repository, screenText, waitForText } from './page_driver.mjs';
+import { pathToFileURL } from 'node:url';
+import { find, openBrowser, openPage, pagePath, repository, screenText, waitForText } from './page_driver.mjs';
 
 const goldenRun = readFileSync(join(repository, 'tests', 'tools', 'golden', 'first_maze.out'), 'utf8').split('\n');
 // The first screen of the golden run (the native runner, /D50): rows between bars.
@@ -53,6 +54,26 @@ describe('the first screen', () => {
     assert.equal(await page.evaluate(() => window.tavlik.cellLit(4, 1)), false);
     assert.deepEqual(browser.networkRequests(), []);
     assert.deepEqual(page.errors, []);
+    // A tab no test asked of keeps no log of its sound.
+    assert.equal(await page.evaluate(() => window.tavlik.soundLog()), null);
+    await page.close();
+  });
+});
+
+describe('the hooks before the game is ready', () => {
+  test('answer "not ready" as a value, not an exception', async () => {
+    const page = await browser.context.newPage();
+    // At the document's load the game's WebAssembly is still being compiled.
+    await page.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+      try {
+        window.earlyAnswer = { ready: window.tavlik.ready(), screen: window.tavlik.screenText(), polls: window.tavlik.polls() };
+      } catch (error) {
+        window.earlyAnswer = { error: error.message };
+      }
+    }));
+    await page.goto(pathToFileURL(pagePath).href + '?/D50');
+    await page.waitForFunction(() => window.tavlik.ready());
+    assert.deepEqual(await page.evaluate(() => window.earlyAnswer), { ready: false, screen: null, polls: null });
     await page.close();
   });
 });
@@ -62,6 +83,7 @@ describe('keys', () => {
     const page = await openPage(browser, '/D50');
     let screen = await waitForText(page, '@');
     const start = find(screen, '@');
+    const score = screen[1];
     const [key, dRow, dColumn] = openDirection(screen, start);
     await pressKeypad(page, key);
     // The player drawn on another cell (a screen shown mid-frame may lack it).
@@ -80,11 +102,15 @@ describe('keys', () => {
     assert.ok(moved, 'the player is on the screen');
     assert.equal(dRow === 0, moved.row === start.row, JSON.stringify({ start, moved }));
     assert.equal(dColumn === 0, moved.column === start.column, JSON.stringify({ start, moved }));
-    assert.notEqual(screen[1].trim(), 'Score     0');
+    // The dots eaten on the way count: the Score has grown since the start.
+    assert.ok(Number(screen[1].match(/\d+/)[0]) > Number(score.match(/\d+/)[0]), `${score} then ${screen[1]}`);
     await page.keyboard.press('ArrowUp');
     await page.waitForTimeout(300);
     const stopped = await playerAt();
     await page.waitForTimeout(600);
+    // Still in the game (the screen has its HUD) with the player standing where it stopped.
+    assert.ok(stopped, 'the player is on the screen after the arrow');
+    assert.match((await screenText(page))[1], /Score/);
     assert.deepEqual(await playerAt(), stopped);
     await page.close();
   });
@@ -232,7 +258,7 @@ describe('sound', () => {
   });
 
   test("the game's entries are the runner's; the live output does each on its tick, sleeps through silence and wakes for the next sound", async () => {
-    const page = await openPage(browser, '/D50');
+    const page = await openPage(browser, '/D50', { soundLog: true });
     const screen = await waitForText(page, '@');
     await page.keyboard.press('x');  // allows the sound; any key but a steering one
     await page.waitForFunction(() => window.tavlik.soundLog().filter((e) => e.what === 0).length >= 82, null, { timeout: 10000 });

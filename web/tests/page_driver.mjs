@@ -50,14 +50,16 @@ export async function openBrowser() {
 }
 
 // A new tab on the page with `query` as its command line, once the game has drawn something.
-export async function openPage(browser, query = '') {
+// `test` is what the page's tests may ask of it before it loads (window.tavlikTest: soundLog).
+export async function openPage(browser, query = '', test = {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
+  await page.addInitScript((asked) => { window.tavlikTest = asked; }, test);
   const url = pathToFileURL(pagePath).href + (query ? '?' + query : '');
   await page.goto(url);
-  await page.waitForFunction(() => window.tavlik && window.tavlik.screenText().some((row) => row.trim() !== ''));
+  await page.waitForFunction(() => window.tavlik && window.tavlik.ready() && window.tavlik.screenText().some((row) => row.trim() !== ''));
   return page;
 }
 
