@@ -41,6 +41,12 @@ EMSCRIPTEN_KEEPALIVE const char* tavlik_screen_text() {
     return screenText.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tavlik_scores_text() {
+    static std::string text;
+    text = tavlik::web::PageRecords::scoresText();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->page.polls()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE unsigned tavlik_glyph(int code) {
@@ -72,6 +78,9 @@ int main(int argc, char** argv) {
         support::RandomSource random;
         game::Services services(platform, catalogue, random,
                                 game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+        // The page's own notes: its switches go in the address, and it has no --scores or man.
+        services.helpNotes = {{"Switches: after the ? of", "the page's address"},
+                              {"?--arrows arrows, P pause", "The Tavlik developers", "Phone: swipe, or the pad"}};
         status = game::runGame(services);
         platform.sound.stopSound();
         platform.present();

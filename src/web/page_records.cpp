@@ -36,11 +36,26 @@ EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, cons
 
 namespace tavlik::web {
 
+namespace {
+
+std::string storedTable() {
+    std::string text(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
+    tavlik_page_load_table(text.data(), static_cast<int>(text.size()));
+    text.resize(text.find('\0'));
+    return text;
+}
+
+}  // namespace
+
+std::string PageRecords::scoresText() {
+    const records::TableReading reading = records::readTableText(storedTable());
+    return reading.fault.empty() ? records::scoresText(reading.table)
+                                 : "Tavlik: the hall of fame could not be read (" + reading.fault + ")\n";
+}
+
 void PageRecords::gameEnded(const platform::GameSummary& summary) {
     const records::GameRecord game = records::gameRecordOf(summary, records::localNow());
-    std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
-    tavlik_page_load_table(before.data(), static_cast<int>(before.size()));
-    before.resize(before.find('\0'));
+    const std::string before = storedTable();
     records::TableReading reading = records::readTableText(before);
     std::string asideKey;
     if (!before.empty() && !reading.fault.empty()) {
@@ -53,7 +68,7 @@ void PageRecords::gameEnded(const platform::GameSummary& summary) {
     const bool kept = tavlik_page_save_table(records::tableText(reading.table).c_str(),
                                              asideKey.empty() ? nullptr : asideKey.c_str(), before.c_str()) != 0;
     const std::size_t games = reading.table.games.size();
-    text_ += (kept ? records::endOfRunLine(game, records::placeOf(reading.table, games - 1), games)
+    text_ += (kept ? records::placeLine(game, records::placeOf(reading.table, games - 1), games)
                    : records::notKeptLine(game, "the page may not use local storage")) +
              "\n";
 }

@@ -11,8 +11,11 @@ namespace tavlik::web {
 class PageRecords {
 public:
     void gameEnded(const platform::GameSummary& summary);
-    // A line for each game of the run, as the terminal leaves them.
+    // A line for each game of the run, as the terminal leaves them but for its pointer to
+    // --scores: the page shows the hall of fame itself (scoresText).
     const std::string& endOfRunText() const { return text_; }
+    // The best ten of the stored table, as `tavlik --scores` prints them.
+    static std::string scoresText();
 
 private:
     std::string text_;

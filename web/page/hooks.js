@@ -22,6 +22,11 @@ const TavlikHooks = (() => {
       renderOffline: TavlikSound.renderOffline,
       frameTimes: TavlikScreen.frameTimes,
       cellLit: TavlikScreen.cellLit,
+      cellAttribute: TavlikScreen.cellAttribute,
+      // Where the drawn part of the screen is on the page, and its cells' size (CSS pixels).
+      geometry: TavlikScreen.geometry,
+      // The screen in view as the controls see it: play, gotcha, again, anykey or none.
+      screenInView: () => TavlikControls.screenInView(),
     };
   }
 

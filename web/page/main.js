@@ -1,9 +1,13 @@
-// The page's start: the query string as the game's command line, the key and tap events, and
-// the entry points the game calls (src/web/page_bridge.cpp calls window.TavlikPage).
+// The page's start: the query string as the game's command line, the keys, the taps and the
+// pad, the program's end and a new run in place; and the entry points the game calls
+// (src/web/page_bridge.cpp calls window.TavlikPage).
 'use strict';
 
 const TavlikPage = (() => {
   const status = document.getElementById('status');
+  const end = document.getElementById('end');
+  const commandArguments = commandLine();
+  const arrows = commandArguments.some((line) => /(^|\s)--arrows(\s|$)/i.test(line));
   let exitStatus = null;
   let ready = false;
 
@@ -18,6 +22,7 @@ const TavlikPage = (() => {
   }
 
   function typeBytes(bytes) {
+    if (!ready || exitStatus !== null) return;
     const array = Uint8Array.from(bytes, (c) => c.charCodeAt(0));
     Module.ccall('tavlik_type', null, ['array', 'number'], [array, array.length]);
     TavlikWaits.wake();
@@ -26,40 +31,80 @@ const TavlikPage = (() => {
   function onKey(event) {
     TavlikSound.start();
     if (TavlikKeys.browserKeeps(event) || exitStatus !== null) return;
+    TavlikControls.keySeen(event);
     const bytes = TavlikKeys.keyBytes(event);
     event.preventDefault();
-    if (bytes === null || !ready) return;
-    typeBytes(bytes);
+    if (bytes !== null) typeBytes(bytes);
   }
 
-  function ended(code, lines) {
-    exitStatus = code;
-    TavlikSound.close();
-    status.textContent = (lines || '') + 'Tavlik has ended. Reload the page (F5) to play again.';
-  }
-
-  window.addEventListener('keydown', onKey);
-  window.addEventListener('pointerdown', TavlikSound.start);
-  window.addEventListener('resize', TavlikScreen.layout);
-  TavlikSound.setNotice((text) => { status.textContent = text; });
-  TavlikHooks.install({ ready: () => ready, exitStatus: () => exitStatus });
-  TavlikScreen.layout();
-
-  return {
-    sleep: TavlikWaits.sleep,
-    show: TavlikScreen.show,
-    audioSamples: TavlikSound.samples,
-    sound: TavlikSound.event,
-    ended,
-    module: {
-      arguments: commandLine(),
+  // The game's settings for emscripten, fresh for every run.
+  function moduleSettings() {
+    return {
+      arguments: commandArguments.slice(),
       onRuntimeInitialized() {
         TavlikScreen.setGlyphs(Array.from({ length: 256 }, (_, code) => Module._tavlik_glyph(code)));
         ready = true;
       },
       printErr: (text) => console.warn(text),
+    };
+  }
+
+  // The lines the program leaves, the hall of fame, and the button for another run.
+  function ended(code, lines) {
+    exitStatus = code;
+    TavlikSound.close();
+    status.textContent = (lines || '') + 'Tavlik has ended.';
+    document.getElementById('fame').textContent = Module.UTF8ToString(Module._tavlik_scores_text());
+    end.hidden = false;
+    TavlikControls.changed();
+  }
+
+  // A run of the program: the game's script (kept as text) runs in a scope of its own, so
+  // that each run has a new instance of its WebAssembly and none of the last run's state; its
+  // settings are the global Module, which the hooks read.
+  function startRun() {
+    Module = moduleSettings();
+    const script = document.createElement('script');
+    script.textContent = '(function (Module) {\n' + document.getElementById('game').textContent + '\n})(Module);';
+    document.body.append(script);
+    script.remove();
+  }
+
+  // Another run in this page, with the same command line.
+  function playAgain() {
+    end.hidden = true;
+    status.textContent = '';
+    exitStatus = null;
+    ready = false;
+    TavlikSound.reset();
+    startRun();
+  }
+
+  window.addEventListener('keydown', onKey);
+  // Sound may start only from what counts as the user's own act in every engine: a key, a
+  // click, the end of a tap (not the press of a pointer alone).
+  window.addEventListener('click', TavlikSound.start);
+  window.addEventListener('touchend', TavlikSound.start);
+  document.getElementById('again').addEventListener('click', playAgain);
+  TavlikSound.setNotice((text) => { status.textContent = text; });
+  TavlikSound.setReady(() => ready && exitStatus === null);
+  TavlikControls.install({ type: typeBytes, arrows });
+  TavlikGamepad.install({ type: typeBytes, arrows });
+  TavlikHooks.install({ ready: () => ready, exitStatus: () => exitStatus });
+  TavlikScreen.layout();
+
+  return {
+    sleep: TavlikWaits.sleep,
+    show(heap, at, columns) {
+      TavlikScreen.show(heap, at, columns);
+      TavlikControls.changed();
     },
+    audioSamples: TavlikSound.samples,
+    sound: TavlikSound.event,
+    ended,
+    startRun,
   };
 })();
 
-var Module = TavlikPage.module;
+var Module;
+TavlikPage.startRun();

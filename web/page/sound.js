@@ -10,8 +10,10 @@ const TavlikSound = (() => {
   const LEAD_SAMPLES = 2048;
   const SOUND_START = 1;  // the numbers of src/web/sound_event.h
 
-  const audio = { asked: false, live: false, asleep: false, closed: false, context: null, node: null, originFrame: 0, report: null };
+  const fresh = () => ({ asked: false, live: false, asleep: false, closed: false, context: null, node: null, originFrame: 0, report: null });
+  let audio = fresh();
   let say = () => {};
+  let gameReady = () => false;
   // The events stamped so far, kept only where a test asked for them before the page loaded
   // (window.tavlikTest = { soundLog: true }): a player's tab keeps none.
   const SOUND_LOG_LIMIT = 20000;
@@ -34,7 +36,7 @@ const TavlikSound = (() => {
 
   // The output opens beside the game, and takes the player over once it runs.
   async function start() {
-    if (audio.asked || typeof AudioWorkletNode === 'undefined') return;
+    if (audio.asked || !gameReady() || typeof AudioWorkletNode === 'undefined') return;
     audio.asked = true;
     try {
       const audioContext = new AudioContext({ sampleRate: SAMPLE_RATE, latencyHint: 'interactive' });
@@ -148,5 +150,8 @@ const TavlikSound = (() => {
   return {
     start, samples, event, close, renderOffline, report, state, log,
     setNotice(notice) { say = notice; },
+    setReady(isReady) { gameReady = isReady; },
+    // A new run: the next key or tap opens the output again.
+    reset() { audio = fresh(); },
   };
 })();

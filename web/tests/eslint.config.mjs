@@ -5,7 +5,7 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 const pageObjects = Object.fromEntries(
-  ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikHooks', 'TavlikPage']
+  ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikControls', 'TavlikGamepad', 'TavlikHooks', 'TavlikPage']
     .map((name) => [name, 'readonly']));
 
 export default [

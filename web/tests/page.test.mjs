@@ -131,19 +131,35 @@ describe('keys', () => {
     }
   });
 
-  test('Escape ends the program, and the page says how to start again', async () => {
+  test('Escape ends the program; the page shows the hall of fame, and "Play again" starts a new run in place', async () => {
     const page = await openPage(browser, '/D50');
     await waitForText(page, 'Company');
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), null);
+    assert.equal(await page.isVisible('#again'), false);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), 0);
-    assert.match(await page.textContent('#status'), /ended.*Reload/);
-    // The game is kept in the page's local storage, and its line is shown.
-    assert.match(await page.textContent('#status'), /Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?/);
+    const said = await page.textContent('#status');
+    // The game is kept in the page's local storage, and its line is shown in the page's words:
+    // no F5 and no --scores, which a browser's player cannot use.
+    assert.match(said, /^Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?\nTavlik has ended\.$/);
+    assert.doesNotMatch(said, /F5|--scores/);
     assert.match(await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame')),
       /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend games=\d+\n$/);
     assert.ok((await screenText(page)).every((row) => row.trim() === ''));
+    // The hall of fame as --scores prints it: this game is among the best ten.
+    const fame = await page.textContent('#fame');
+    assert.match(fame, /^Tavlik: (the best 10 of )?\d+ games?\n +points +mazes +delay +ended\n/);
+    assert.match(fame, /\n +\d+\w\w +3 +0 +\/D50 /);
+    await page.click('#again');
+    await page.waitForFunction(() => window.tavlik.ready() && window.tavlik.exitStatus() === null &&
+                               window.tavlik.screenText().some((row) => row.includes('Company')), null, { timeout: 10000 });
+    assert.equal(await page.isVisible('#again'), false);
+    assert.equal(new URL(page.url()).search, '?/D50');
+    // The new run plays, and ends by Escape as the first did.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() === 0, null, { timeout: 10000 });
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });
