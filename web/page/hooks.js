@@ -13,6 +13,8 @@ const TavlikHooks = (() => {
         return Module.UTF8ToString(Module._tavlik_screen_text()).split('\n').slice(0, TavlikScreen.ROWS);
       },
       exitStatus: () => page.exitStatus(),
+      // The keys that touch and the pad have typed, the last 64, as byte strings.
+      typed: () => page.typed(),
       polls: () => (ready() ? Module._tavlik_polls() : null),
       // The sound events stamped so far (at most the first 20,000), or null where no test
       // asked for them before the page loaded.

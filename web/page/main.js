@@ -21,6 +21,8 @@ const TavlikPage = (() => {
     }
   }
 
+  // The keys typed by touch or pad (the last 64), for the tests.
+  const typedKept = [];
   function typeBytes(bytes) {
     if (!ready || exitStatus !== null) return;
     const array = Uint8Array.from(bytes, (c) => c.charCodeAt(0));
@@ -56,6 +58,7 @@ const TavlikPage = (() => {
     status.textContent = (lines || '') + 'Tavlik has ended.';
     document.getElementById('fame').textContent = Module.UTF8ToString(Module._tavlik_scores_text());
     end.hidden = false;
+    document.body.classList.add('ended');
     TavlikControls.changed();
   }
 
@@ -73,6 +76,7 @@ const TavlikPage = (() => {
   // Another run in this page, with the same command line.
   function playAgain() {
     end.hidden = true;
+    document.body.classList.remove('ended');
     status.textContent = '';
     exitStatus = null;
     ready = false;
@@ -88,9 +92,14 @@ const TavlikPage = (() => {
   document.getElementById('again').addEventListener('click', playAgain);
   TavlikSound.setNotice((text) => { status.textContent = text; });
   TavlikSound.setReady(() => ready && exitStatus === null);
-  TavlikControls.install({ type: typeBytes, arrows });
-  TavlikGamepad.install({ type: typeBytes, arrows });
-  TavlikHooks.install({ ready: () => ready, exitStatus: () => exitStatus });
+  const typeOther = (bytes) => {
+    if (typedKept.length === 64) typedKept.shift();
+    typedKept.push(bytes);
+    typeBytes(bytes);
+  };
+  TavlikControls.install({ type: typeOther, arrows });
+  TavlikGamepad.install({ type: typeOther, arrows });
+  TavlikHooks.install({ ready: () => ready, exitStatus: () => exitStatus, typed: () => typedKept.slice() });
   TavlikScreen.layout();
 
   return {

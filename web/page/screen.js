@@ -231,10 +231,11 @@ const TavlikScreen = (() => {
     return false;
   }
 
-  // The attribute of cell (row, column), 1-based, as presented by the game and as drawn.
+  // The attribute of cell (row, column), 1-based, as presented by the game, and as drawn
+  // (with 0x100 for a blinking cell drawn in its off phase; -1 before the first draw).
   function cellAttribute(row, column) {
     const at = ((row - 1) * width + column - 1) * 2;
-    return { presented: cells[at + 1], drawn: drawn ? drawn.cells[at + 1] & 0xff : -1 };
+    return { presented: cells[at + 1], drawn: drawn ? drawn.cells[at + 1] : -1 };
   }
 
   // Where the drawn part of the screen is, in CSS pixels, and its cells'.
