@@ -210,6 +210,51 @@ describe('blink and the end of a lost game', () => {
   });
 });
 
+describe('reduced motion', () => {
+  // Changes of cell (row, column) over `milliseconds`, sampled at every animation frame: as the
+  // game presented it, and as the canvas shows it.
+  const countChanges = (page, cell, milliseconds) => page.evaluate(([{ row, column }, span]) => new Promise((resolve) => {
+    const counts = { presented: 0, drawn: 0 };
+    let last = window.tavlik.cellAttribute(row, column);
+    const end = performance.now() + span;
+    const sample = () => {
+      const now = window.tavlik.cellAttribute(row, column);
+      if (now.presented !== last.presented) ++counts.presented;
+      if (now.drawn !== last.drawn) ++counts.drawn;
+      last = now;
+      if (performance.now() < end) requestAnimationFrame(sample); else resolve(counts);
+    };
+    requestAnimationFrame(sample);
+  }), [cell, milliseconds]);
+
+  test('"G O T C H A" cycles and "<Press Space>" blinks at most three changes a second; the screen model at full speed', async () => {
+    const SECONDS = 2;
+    for (const reducedMotion of ['reduce', 'no-preference']) {
+      const page = await openPage(browser, '/D5');
+      await page.emulateMedia({ reducedMotion });
+      await page.keyboard.press('8');
+      const screen = await waitForText(page, '<Press Space>', 60000);
+      const banner = { row: screen.findIndex((row) => row.includes('G O T C H A')) + 1 };
+      banner.column = [...screen[banner.row - 1]].indexOf('G') + 1;
+      const prompt = { row: screen.findIndex((row) => row.includes('<Press Space>')) + 1 };
+      prompt.column = [...screen[prompt.row - 1]].indexOf('<') + 1;
+      const cycle = await countChanges(page, banner, SECONDS * 1000);
+      const blink = await countChanges(page, prompt, SECONDS * 1000);
+      const most = 3 * SECONDS + 1;
+      assert.ok(cycle.presented > 4 * most, `${reducedMotion}: the game cycles at full speed ${JSON.stringify(cycle)}`);
+      if (reducedMotion === 'reduce') {
+        assert.ok(cycle.drawn <= most && cycle.drawn >= SECONDS, `${reducedMotion}: ${JSON.stringify(cycle)}`);
+        assert.ok(blink.drawn <= most && blink.drawn >= SECONDS, `${reducedMotion}: ${JSON.stringify(blink)}`);
+      } else {
+        // As the game's: the cycle at full speed, the blink at the PC's (3.75 changes a second).
+        assert.ok(cycle.drawn > 4 * most, `${reducedMotion}: ${JSON.stringify(cycle)}`);
+        assert.ok(blink.drawn >= 2 * SECONDS, `${reducedMotion}: ${JSON.stringify(blink)}`);
+      }
+      await page.close();
+    }
+  });
+});
+
 describe('a hidden tab', () => {
   // Headless Chromium has no window to hide: the test sets what the browser sets for a hidden
   // tab (document.hidden) and sends the event it sends.
