@@ -42,3 +42,20 @@ add_custom_command(
   DEPENDS tavlik_page tavlik_voice ${PAGE_PARTS}
   COMMENT "Assembling tavlik.html")
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tavlik.html)
+
+# build/web/site/: the same page for a static host, installable and playable offline.
+find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
+set(SITE ${CMAKE_BINARY_DIR}/site)
+set(SITE_SOURCE ${CMAKE_SOURCE_DIR}/web/site)
+add_custom_command(
+  OUTPUT ${SITE}/index.html ${SITE}/service-worker.js ${SITE}/manifest.webmanifest ${SITE}/icon-192.png
+         ${SITE}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${SITE_SOURCE} -DPAGE=${CMAKE_BINARY_DIR}/tavlik.html -DOUTPUT=${SITE}
+          -P ${SITE_SOURCE}/assemble_site.cmake
+  COMMAND ${NODE_EXECUTABLE} ${SITE_SOURCE}/make_icon.mjs 192 ${SITE}/icon-192.png
+  COMMAND ${NODE_EXECUTABLE} ${SITE_SOURCE}/make_icon.mjs 512 ${SITE}/icon-512.png
+  DEPENDS ${CMAKE_BINARY_DIR}/tavlik.html ${SITE_SOURCE}/assemble_site.cmake ${SITE_SOURCE}/head.html
+          ${SITE_SOURCE}/service-worker.js ${SITE_SOURCE}/manifest.webmanifest ${SITE_SOURCE}/make_icon.mjs
+  COMMENT "Assembling the site folder")
+add_custom_target(web_site ALL DEPENDS ${SITE}/index.html)

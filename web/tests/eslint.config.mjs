@@ -1,6 +1,7 @@
-// ESLint over web/, run from there with this file as its --config (make web-lint): the page's scripts, the audio worklet, the tests and
-// web/measure. The page's scripts are one script put together in order (cmake/web.cmake), so
-// each file's top-level object is a global that the later files use.
+// ESLint over web/, run from there with this file as its --config (make web-lint): the page's
+// scripts, the audio worklet, the site's worker and icon maker, the tests and web/measure. The
+// page's scripts are one script put together in order (cmake/web.cmake), so each file's
+// top-level object is a global that the later files use.
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -41,7 +42,11 @@ export default [
     languageOptions: { sourceType: 'script', globals: globals.audioWorklet },
   },
   {
-    files: ['tests/**/*.mjs', 'measure'],
+    files: ['site/service-worker.js'],
+    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
+  },
+  {
+    files: ['tests/**/*.mjs', 'site/**/*.mjs', 'measure'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },
 ];

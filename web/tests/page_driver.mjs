@@ -51,15 +51,18 @@ export async function openBrowser() {
 
 // A new tab on the page with `query` as its command line, once the game has drawn something.
 // `test` is what the page's tests may ask of it before it loads (window.tavlikTest: soundLog).
-export async function openPage(browser, query = '', test = {}) {
+export const openPage = (browser, query = '', test = {}) =>
+  openAddress(browser, pathToFileURL(pagePath).href + (query ? '?' + query : ''), test);
+
+// The same at any address (the site folder served on loopback).
+export async function openAddress(browser, address, test = {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
   await page.addInitScript((asked) => { window.tavlikTest = asked; }, test);
-  const url = pathToFileURL(pagePath).href + (query ? '?' + query : '');
-  await page.goto(url);
-  await page.waitForFunction(() => window.tavlik && window.tavlik.ready() && window.tavlik.screenText().some((row) => row.trim() !== ''));
+  await page.goto(address);
+  await waitForText(page, '');
   return page;
 }
 
@@ -67,7 +70,9 @@ export const screenText = (page) => page.evaluate(() => window.tavlik.screenText
 
 // Waits until a row of the screen holds `text`; returns the screen.
 export async function waitForText(page, text, timeout = 20000) {
-  await page.waitForFunction((wanted) => window.tavlik.screenText().some((row) => row.includes(wanted)), text, { timeout });
+  // Before the game is ready the screen is null; an empty `wanted` waits for any text.
+  await page.waitForFunction((wanted) => (window.tavlik && window.tavlik.screenText() || [])
+    .some((row) => row.trim() !== '' && row.includes(wanted)), text, { timeout });
   return screenText(page);
 }
 
@@ -93,7 +98,7 @@ export async function openPhone(browser, query, { width, height, scale }, test =
   page.errors = errors;
   await page.addInitScript((asked) => { window.tavlikTest = asked; }, test);
   await page.goto(pathToFileURL(pagePath).href + (query ? '?' + query : ''));
-  await page.waitForFunction(() => window.tavlik && window.tavlik.ready() && window.tavlik.screenText().some((row) => row.trim() !== ''));
+  await waitForText(page, '');
   return page;
 }
 
