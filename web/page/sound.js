@@ -56,9 +56,10 @@ const TavlikSound = (() => {
       // not wait on them.
       audioContext.onstatechange = () => { if (audioContext.state !== 'running' && audio.live) fallBack(); };
       node.connect(audioContext.destination);
-      await audioContext.resume();
-      // A browser with no audio output never runs the worklet: say so, and wait on.
+      // A browser with no audio output never runs the worklet, and may never resume the
+      // context: say so, and wait on.
       const silentNotice = setTimeout(() => say('No audio output has started; the game plays on silently.'), 2000);
+      await audioContext.resume();
       await running;
       clearTimeout(silentNotice);
       if (audio.closed) return;
