@@ -16,13 +16,15 @@ const TavlikControls = (() => {
   let padName = '';
   let screen = 'none';
   let updatePending = false;
+  let shownLine = null, shownOffer = false;
 
   // The screen in view, from what it shows.
   function screenInView() {
-    if (TavlikScreen.showsText('Play Again?')) return 'again';
-    if (TavlikScreen.showsText('<Press Space>') || TavlikScreen.showsText('G O T C H A')) return 'gotcha';
-    if (TavlikScreen.showsText('Good Luck!') || TavlikScreen.showsText('Hit any key')) return 'anykey';
-    if (TavlikScreen.showsText('Score')) return 'play';
+    const text = TavlikScreen.asciiText();
+    if (text.includes('Play Again?')) return 'again';
+    if (text.includes('<Press Space>') || text.includes('G O T C H A')) return 'gotcha';
+    if (text.includes('Good Luck!') || text.includes('Hit any key')) return 'anykey';
+    if (text.includes('Score')) return 'play';
     return 'none';
   }
 
@@ -53,12 +55,18 @@ const TavlikControls = (() => {
     screen = screenInView();
     for (const button of buttons) {
       const wanted = button.dataset.screen;
-      button.hidden = !(wanted === screen || (wanted === 'pause' && arrows && screen === 'play'));
+      const hidden = !(wanted === screen || (wanted === 'pause' && arrows && screen === 'play'));
+      if (button.hidden !== hidden) button.hidden = hidden;
     }
     const words = padName ? WORDS.pad : coarse.matches ? WORDS.touch : WORDS.keys;
-    help.textContent = screen in words ? words[screen]() : '';
-    if (padName) help.textContent += ' (' + padName + ')';
-    if (arrowSeen && !arrows && screen === 'play') {
+    const line = (screen in words ? words[screen]() : '') + (padName ? ' (' + padName + ')' : '');
+    const offerArrows = arrowSeen && !arrows && screen === 'play';
+    // The DOM only when the words change: a present comes several times a second.
+    if (line === shownLine && offerArrows === shownOffer) return;
+    shownLine = line;
+    shownOffer = offerArrows;
+    help.textContent = line;
+    if (offerArrows) {
       const link = document.createElement('a');
       link.href = '?--arrows' + location.search.replace(/^\?/, ' ').replace(/^ $/, '');
       link.textContent = 'Play with the arrow keys';

@@ -62,15 +62,12 @@ const TavlikPage = (() => {
     TavlikControls.changed();
   }
 
-  // A run of the program: the game's script (kept as text) runs in a scope of its own, so
-  // that each run has a new instance of its WebAssembly and none of the last run's state; its
-  // settings are the global Module, which the hooks read.
+  // A run of the program: the game's script (web/page.html wraps it in TavlikGame) with fresh
+  // settings, so that each run has a new instance of its WebAssembly and none of the last
+  // run's state; the settings are the global Module, which the hooks read.
   function startRun() {
     Module = moduleSettings();
-    const script = document.createElement('script');
-    script.textContent = '(function (Module) {\n' + document.getElementById('game').textContent + '\n})(Module);';
-    document.body.append(script);
-    script.remove();
+    TavlikGame(Module);
   }
 
   // Another run in this page, with the same command line.

@@ -201,17 +201,19 @@ const TavlikScreen = (() => {
     requestDraw();
   }
 
-  // The presented screen's rows as text of its printable ASCII (the rest as spaces): enough
-  // for the page to tell which screen is in view.
-  function rowText(row) {
-    let text = '';
-    for (let column = 0; column < width; ++column) {
-      const code = cells[(row * width + column) * 2];
-      text += code > 32 && code < 127 ? String.fromCharCode(code) : ' ';
+  // The presented screen as one text of its printable ASCII (the rest as spaces, a newline
+  // after each row): enough for the page to tell which screen is in view.
+  function asciiText() {
+    const codes = [];
+    for (let row = 0; row < ROWS; ++row) {
+      for (let column = 0; column < width; ++column) {
+        const code = cells[(row * width + column) * 2];
+        codes.push(code > 32 && code < 127 ? code : 32);
+      }
+      codes.push(10);
     }
-    return text;
+    return String.fromCharCode(...codes);
   }
-  const showsText = (wanted) => Array.from({ length: ROWS }, (_, row) => rowText(row)).some((text) => text.includes(wanted));
 
   // The code points of the 256 character codes, once the game can tell them.
   function setGlyphs(codePoints) {
@@ -255,5 +257,5 @@ const TavlikScreen = (() => {
     requestDraw();
   });
 
-  return { ROWS, layout, show, setGlyphs, showsText, cellLit, cellAttribute, geometry, frameTimes };
+  return { ROWS, layout, show, setGlyphs, asciiText, cellLit, cellAttribute, geometry, frameTimes };
 })();

@@ -24,10 +24,11 @@ export default [
     files: ['page/**/*.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { ...globals.browser, ...pageObjects, Module: 'writable' },
+      globals: { ...globals.browser, ...pageObjects, Module: 'writable', TavlikGame: 'readonly' },
     },
     rules: {
-      // Each file defines its object for the files after it; Module is emscripten's.
+      // Each file defines its object for the files after it; Module is emscripten's, and
+      // TavlikGame its script wrapped by web/page.html.
       'no-unused-vars': ['error', { varsIgnorePattern: '^(Tavlik[A-Z]\\w*|Module)$', caughtErrors: 'none' }],
       'no-redeclare': ['error', { builtinGlobals: false }],
     },
