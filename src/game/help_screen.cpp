@@ -72,7 +72,7 @@ void showHelp(Game& game) {
     printNotes(console, game.services.helpNotes.bottom);
     console.setColour(kWhite, 0);
     console.printText("Good Luck!", true);
-    while (console.pollKey().none()) game.services.clock.waitForKey();
+    while (console.pollKey().none() && !runEnded(game)) game.services.clock.waitForKey();
     game.phase = Phase::Exit;
 }
 
