@@ -170,6 +170,10 @@ describe('the query string is the command line', () => {
     const screen = await waitForText(page, 'Good Luck!');
     assert.ok(screen.every((row) => [...row].length === 80));
     assert.ok(screen.some((row) => row.includes('Tavlik  ----  Version 1.0')));
+    // The page's own notes: the switches its address takes, none that only a terminal has.
+    assert.ok(screen.some((row) => row.startsWith('?--arrows arrows, P pause')));
+    assert.ok(screen.some((row) => row.startsWith("Switches: after the ? of")));
+    assert.ok(screen.every((row) => !/--scores|--replay|man tavlik/.test(row)), screen.join('\n'));
     await page.waitForTimeout(200);
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), null);
     await page.keyboard.press('x');
