@@ -19,7 +19,7 @@ using console::colour::kWhite;
 using console::colour::kYellow;
 
 // Row 9 is printed in two colours and is handled on its own; the front end's notes (rows 2
-// and 3, 20 to 22) come from the Services.
+// and 3, 19 to 22) come from the Services.
 constexpr std::array<HelpLine, 5> kHelpTop{{
     {kWhite, "Clear dots from each maze"},
     {kWhite, "to proceed to next stage;"},
@@ -28,13 +28,12 @@ constexpr std::array<HelpLine, 5> kHelpTop{{
     {kWhite, "That's it!"},
 }};
 
-constexpr std::array<HelpLine, 10> kHelpMiddle{{
+constexpr std::array<HelpLine, 9> kHelpMiddle{{
     {kLightGreen, "(8)U - (5)D - (4)L - (6)R"},
     {kLightGreen, "/?       this help screen"},
     {kLightGreen, "/D#       set delay [100]"},
     {kYellow, "Pentium and up users will"},
     {kYellow, "need to set a high delay!"},
-    {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},

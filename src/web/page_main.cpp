@@ -72,15 +72,16 @@ int main(int argc, char** argv) {
     using namespace tavlik;
     int status = 1;
     try {
-        static web::PagePlatform platform;
+        const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        static web::PagePlatform platform(game::hasDailySwitch(game::normaliseCommandLine(commandLine)));
         page = &platform;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services(platform, catalogue, random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+        game::Services services(platform, catalogue, random, commandLine);
         // The page's own notes: its switches go in the address, and it has no --scores or man.
         services.helpNotes = {{"Switches: after the ? of", "the page's address"},
-                              {"?--arrows arrows, P pause", "The Tavlik developers", "Phone: swipe, or the pad"}};
+                              {"?--daily  today's game", "?--arrows arrows, P pause", "The Tavlik developers",
+                               "Phone: swipe, or the pad"}};
         status = game::runGame(services);
         platform.sound.stopSound();
         platform.present();

@@ -95,8 +95,9 @@ std::string PageRecords::scoresText() {
     return records::scoresText(found.table);
 }
 
-void PageRecords::gameEnded(const platform::GameSummary& summary) {
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
     records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
     PageStore store;
     records::KeepResult kept = records::keepGame(store, game, {});
     games_.add(std::move(game), std::move(kept));

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "records/keep_game.h"
+#include "support/calendar_date.h"
 
 namespace tavlik::web {
 
@@ -14,7 +15,8 @@ class PageRecords {
 public:
     static constexpr std::size_t kPageGames = 1000;
 
-    void gameEnded(const platform::GameSummary& summary);
+    // `daily`: the UTC date of a daily game.
+    void gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily);
     // A line for each game of the run, as the terminal leaves them but for its pointer to
     // --scores: the page shows the hall of fame itself (scoresText).
     std::string endOfRunText() const { return games_.endOfRunText(false); }
