@@ -20,8 +20,8 @@ namespace tavlik::game {
 // switches and where to read more. The terminal's by default; a page has no --scores or man.
 struct HelpNotes {
     std::array<std::string_view, 2> top{"--scores    hall of fame", "--replay [N|FILE]  replay"};
-    std::array<std::string_view, 4> bottom{"--daily   today's game", "--arrows  arrows, P pause", "The Tavlik developers",
-                                           "More: man tavlik"};
+    std::array<std::string_view, 4> bottom{"--daily   today's game", "--arrows  arrows, P pause",
+                                           "The Tavlik developers", "More: man tavlik"};
 };
 
 // What the game uses outside its state: the platform's parts by name, and the mazes and the
