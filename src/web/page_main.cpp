@@ -27,6 +27,7 @@ static_assert(std::is_trivially_copyable_v<tavlik::sound::NoteQueue>);
 tavlik::sound::NoteQueue handedOver;
 std::int64_t handOverTick = 0;
 std::string screenText;
+bool arrowsOn = false;  // --arrows: the arrow keys steer and P pauses
 
 }  // namespace
 
@@ -46,6 +47,9 @@ EMSCRIPTEN_KEEPALIVE const char* tavlik_scores_text() {
     text = tavlik::web::PageRecords::scoresText();
     return text.c_str();
 }
+
+// Whether the command line has --arrows, as the game reads it: the page offers P and the arrows.
+EMSCRIPTEN_KEEPALIVE int tavlik_arrows() { return arrowsOn ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->page.polls()) : 0; }
 
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        arrowsOn = game::hasArrowsSwitch(game::normaliseCommandLine(commandLine));
         static web::PagePlatform platform(game::hasDailySwitch(game::normaliseCommandLine(commandLine)));
         page = &platform;
         mazes::MazeCatalogue catalogue;

@@ -11,7 +11,7 @@ const TavlikControls = (() => {
   const help = document.getElementById('help');
   const buttons = [...document.querySelectorAll('#keys button')];
   let type = () => {};
-  let arrows = false;
+  let arrows = () => false;
   let arrowSeen = false;
   let padName = '';
   let screen = 'none';
@@ -30,20 +30,20 @@ const TavlikControls = (() => {
 
   const WORDS = {
     keys: {
-      play: () => (arrows ? 'Arrow keys, WASD or hjkl steer; P pauses; Esc ends.'
+      play: () => (arrows() ? 'Arrow keys, WASD or hjkl steer; P pauses; Esc ends.'
                           : 'Keypad 8 4 6 5 steer (Num Lock on); any other key stops; Esc ends.'),
       gotcha: () => 'Space goes on.',
       again: () => 'Y plays again; N ends.',
       anykey: () => 'Any key goes on.',
     },
     touch: {
-      play: () => 'Swipe on the maze, or press the pad, to steer' + (arrows ? '; P pauses' : '') + '; Esc ends.',
+      play: () => 'Swipe on the maze, or press the pad, to steer' + (arrows() ? '; P pauses' : '') + '; Esc ends.',
       gotcha: () => 'Tap Space to go on.',
       again: () => 'Tap Y to play again, N to end.',
       anykey: () => 'Tap the screen to go on.',
     },
     pad: {
-      play: () => 'D-pad or stick steers' + (arrows ? '; Start pauses' : '') + '; Back ends.',
+      play: () => 'D-pad or stick steers' + (arrows() ? '; Start pauses' : '') + '; Back ends.',
       gotcha: () => 'A goes on.',
       again: () => 'A plays again; B ends.',
       anykey: () => 'A goes on.',
@@ -55,12 +55,12 @@ const TavlikControls = (() => {
     screen = screenInView();
     for (const button of buttons) {
       const wanted = button.dataset.screen;
-      const hidden = !(wanted === screen || (wanted === 'pause' && arrows && screen === 'play'));
+      const hidden = !(wanted === screen || (wanted === 'pause' && arrows() && screen === 'play'));
       if (button.hidden !== hidden) button.hidden = hidden;
     }
     const words = padName ? WORDS.pad : coarse.matches ? WORDS.touch : WORDS.keys;
     const line = (screen in words ? words[screen]() : '') + (padName ? ' (' + padName + ')' : '');
-    const offerArrows = arrowSeen && !arrows && screen === 'play';
+    const offerArrows = arrowSeen && !arrows() && screen === 'play';
     // The DOM only when the words change: a present comes several times a second.
     if (line === shownLine && offerArrows === shownOffer) return;
     shownLine = line;
@@ -83,7 +83,7 @@ const TavlikControls = (() => {
 
   // A key event seen by the page: an arrow key without --arrows is worth a word.
   function keySeen(event) {
-    if (!arrows && !arrowSeen && event.key.startsWith('Arrow')) {
+    if (!arrows() && !arrowSeen && event.key.startsWith('Arrow')) {
       arrowSeen = true;
       changed();
     }

@@ -8,7 +8,7 @@ const TavlikGamepad = (() => {
   const A = 0, B = 1, BACK = 8, START = 9, UP = 12, DOWN = 13, LEFT = 14, RIGHT = 15;
   const STICK = 0.5;  // how far the stick leans before it steers
   let type = () => {};
-  let arrows = false;
+  let arrows = () => false;
   let polling = false;
   let held = new Set();
   let direction = null;
@@ -33,7 +33,7 @@ const TavlikGamepad = (() => {
     const screen = TavlikControls.screenInView();
     if (index === A) return screen === 'gotcha' ? ' ' : screen === 'again' ? 'y' : screen === 'anykey' ? '\r' : null;
     if (index === B) return screen === 'again' ? 'n' : null;
-    if (index === START) return arrows && screen === 'play' ? 'p' : null;
+    if (index === START) return arrows() && screen === 'play' ? 'p' : null;
     if (index === BACK) return '\x1b';
     return null;
   }

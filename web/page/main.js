@@ -7,7 +7,8 @@ const TavlikPage = (() => {
   const status = document.getElementById('status');
   const end = document.getElementById('end');
   const commandArguments = commandLine();
-  const arrows = commandArguments.some((line) => /(^|\s)--arrows(\s|$)/i.test(line));
+  // Whether --arrows is on, as the game read its command line.
+  const arrows = () => ready && Module._tavlik_arrows() === 1;
   let exitStatus = null;
   let ready = false;
 
