@@ -30,10 +30,11 @@ constexpr double kReplayEndHoldSeconds = 5.0;
 
 // Plays on the terminal with `run` beside the game; returns the exit status. A replay that
 // reaches its game's end holds the screen as the game left it, then ends.
-int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, std::uint8_t randomLowBits = 0) {
     platform::TerminalPlatform terminal(run);
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
+    random.setLowBits(randomLowBits);
     game::Services services(terminal, catalogue, random, commandLine);
     int status = 0;
     try {
@@ -88,8 +89,9 @@ int replay(const std::optional<std::string>& which) {
     }
     return onTerminal([&] {
         const std::string args = reading.plan->args;
+        const std::uint8_t randomLowBits = reading.plan->randomLowBits;
         records::Replayer replayer(std::move(*reading.plan));
-        playOnTerminal(replayer, args);
+        playOnTerminal(replayer, args, randomLowBits);
         if (replayer.stopped()) {
             std::printf("Tavlik: the replay was stopped before its game's end\n");
             return 0;

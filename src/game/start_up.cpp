@@ -6,6 +6,7 @@
 namespace tavlik::game {
 
 void startUp(Game& game) {
+    game.tally.randomLowBits = static_cast<std::uint8_t>(game.services.random.state() & 0xFF);
     game.services.random.seed(game.services.timeOfDay.secondsSinceMidnight());
     game.state.introPlayed = kFalse;
     game.state.commandLine = normaliseCommandLine(game.services.rawCommandLine);

@@ -13,9 +13,10 @@ struct GameSummary {
     std::int16_t score = 0;      // as the game shows it
     std::int64_t rollovers = 0;  // the times the Score rolled over
     std::int32_t mazesCleared = 0;
-    std::int32_t delayCount = 0;  // the frame pause in steps, as /D set it
-    bool arrowKeys = false;       // played with --arrows
-    std::uint64_t polls = 0;      // the keyboard polls of the run so far
+    std::int32_t delayCount = 0;     // the frame pause in steps, as /D set it
+    bool arrowKeys = false;          // played with --arrows
+    std::uint64_t polls = 0;         // the keyboard polls of the run so far
+    std::uint8_t randomLowBits = 0;  // bits 0..7 of the random source at the game's start-up
 };
 
 // What a front end implements: everything the game uses of the world outside its rules. The

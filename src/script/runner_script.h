@@ -28,6 +28,9 @@ struct Script {
     std::uint64_t endLevel = 0;
     bool autoplay = false;
     std::uint64_t end = 0;
+    // Bits 0..7 of the random source before the first start-up: a fresh program's are 0, and
+    // seeding keeps them, so a later game of a run begins with what the games before left.
+    std::uint8_t randomLowBits = 0;
 };
 
 // The most polls a run may take: about 4000 mazes of automatic play. A run that reaches it

@@ -28,7 +28,10 @@ public:
     sound::ToneDevice& tones() override { return tones_; }
     support::TimeOfDay& timeOfDay() override { return timeOfDay_; }
     void present() override {}
-    void gameEnded(const platform::GameSummary& summary) override { lastEnded_ = summary; }
+    void gameEnded(const platform::GameSummary& summary) override {
+        lastEnded_ = summary;
+        if (gameEndObserver_) gameEndObserver_(summary);
+    }
     // The last game that ended, if one did.
     const std::optional<platform::GameSummary>& lastGameEnded() const { return lastEnded_; }
 
@@ -37,6 +40,9 @@ public:
     void holdRefresh() override { time.advanceBy(kRefreshNanos); }
 
     void setPauseObserver(PauseObserver observer) { pauseObserver_ = std::move(observer); }
+    // Called at the end of each game, as a front end that keeps records is.
+    using GameEndObserver = std::function<void(const platform::GameSummary&)>;
+    void setGameEndObserver(GameEndObserver observer) { gameEndObserver_ = std::move(observer); }
 
     ScriptedConsole scriptedConsole;
     SimulatedTime time;
@@ -46,6 +52,7 @@ private:
     support::TimeOfDay& timeOfDay_;
     sound::ToneDevice& tones_;
     PauseObserver pauseObserver_;
+    GameEndObserver gameEndObserver_;
     std::optional<platform::GameSummary> lastEnded_;
 };
 

@@ -12,14 +12,15 @@ RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& 
     : writer_(rawCommandLine), recordedTime_(systemTime, writer_) {}
 
 void RecordKeeper::attach(console::Console& console) {
-    console.setPollListener([this](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text()); });
+    console.setPollListener(
+        [this, &console](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text(), console.screen()); });
 }
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     GameRecord record = gameRecordOf(summary, localNow());
     KeepResult kept;
     if (const auto folder = recordsFolder()) {
-        kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
+        kept = keepGame(*folder, record, writer_.script(record.points, record.mazes, summary.randomLowBits));
     } else {
         kept.error = "there is no home folder to keep it in";
     }
