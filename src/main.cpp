@@ -18,6 +18,7 @@
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
+#include "records/system/share_command.h"
 #include "support/random_source.h"
 #include "support/system/system_time_of_day.h"
 
@@ -112,6 +113,9 @@ int replay(const std::optional<std::string>& which) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"--scores"}) return records::showScores();  // needs no terminal
+    if (!arguments.empty() && arguments.front() == "--share") {
+        return records::shareLink(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
     if (!arguments.empty() && arguments.front() == "--replay" && arguments.size() <= 2) {
         return replay(arguments.size() == 2 ? std::optional<std::string>(arguments[1]) : std::nullopt);
     }

@@ -11,7 +11,7 @@ struct RecordingCheck {
     // Empty when the text is a recording and its replay reached the recorded end, every frame
     // on the way as recorded; otherwise one line that says why not.
     std::string fault;
-    bool readable = false;         // the strict recording reader took it
+    bool readable = false;          // the strict recording reader took it
     records::RecordedEnd recorded;  // what it says (when readable)
     records::RecordedEnd reached;   // what its replay gave (when readable)
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "records/recorded_games.h"
+#include "recorded_games.h"
 #include "script/scripted_time_of_day.h"
 #include "sim/fixed_time_of_day.h"
 #include "support/time_of_day.h"
@@ -40,8 +40,8 @@ std::string stepTowardAChaser(const game::GameState& state) {
         for (int m = 0; m < 4; ++m) {
             const int r = game::wrapped(row + game::kPlayerSteps[m].rowDelta);
             const int c = game::wrapped(column + game::kPlayerSteps[m].columnDelta);
-            if (game::isWall(state.board.at(row + game::kPlayerSteps[m].rowDelta,
-                                            column + game::kPlayerSteps[m].columnDelta)) ||
+            if (game::isWall(
+                    state.board.at(row + game::kPlayerSteps[m].rowDelta, column + game::kPlayerSteps[m].columnDelta)) ||
                 firstMove[r][c] != -1) {
                 continue;
             }
@@ -57,7 +57,7 @@ std::string stepTowardAChaser(const game::GameState& state) {
 // A short game at noon: one step at poll 4, then Escape at poll 30.
 std::string shortGame() {
     FixedTimeOfDay noon(support::timeOfDayFrom(12, 0, 0, 0));
-    const auto recordings = testing::recordGames(
+    const auto recordings = tools::recordGames(
         noon, "/D50",
         [](const game::Game&, std::uint64_t poll) {
             return poll == 4 ? std::string("6") : poll == 30 ? std::string("\x1b") : std::string();
@@ -115,25 +115,23 @@ TEST(RecordingCheck, ARunOfThreeGamesIsThreeRecordingsEachReplayingAlone) {
                                      support::timeOfDayFrom(10, 11, 32, 13)});
     tools::Autopilot autopilot;
     std::uint64_t gameStart = 0;
-    const auto recordings = testing::recordGames(
+    const auto recordings = tools::recordGames(
         times, "/d5 x",
         [&](const game::Game& game, std::uint64_t poll) -> std::string {
             switch (game.phase) {
-                case game::Phase::Playing: {
-                    if (gameStart == 0) gameStart = poll;
-                    // Eat dots for a while, then walk into the chasers until the game is lost.
-                    if (poll - gameStart >= 150) return stepTowardAChaser(game.state);
-                    const auto key = autopilot.key(game.state, poll);
-                    return key ? std::string(1, *key) : std::string();
-                }
-                case game::Phase::GameOver:
-                    gameStart = 0;
-                    // The player waits at G O T C H A a while: those polls are no game's.
-                    return poll % 40 == 0 ? " " : "";
-                case game::Phase::PlayAgain:
-                    return "y";
-                default:
-                    return "";
+            case game::Phase::Playing: {
+                if (gameStart == 0) gameStart = poll;
+                // Eat dots for a while, then walk into the chasers until the game is lost.
+                if (poll - gameStart >= 150) return stepTowardAChaser(game.state);
+                const auto key = autopilot.key(game.state, poll);
+                return key ? std::string(1, *key) : std::string();
+            }
+            case game::Phase::GameOver:
+                gameStart = 0;
+                // The player waits at G O T C H A a while: those polls are no game's.
+                return poll % 40 == 0 ? " " : "";
+            case game::Phase::PlayAgain: return "y";
+            default: return "";
             }
         },
         3);

@@ -7,6 +7,8 @@
 #include <cstddef>
 
 #include "records/hall_of_fame.h"
+#include "records/link_text.h"
+#include "records/system/recording_link.h"
 #include "records/system/records_folder_access.h"
 #include "records/system/table_files.h"
 
@@ -65,7 +67,15 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
 std::optional<std::string> recordingToReplay(const std::optional<std::string>& which, std::string& why) {
     if (!which) return keptRecording(std::nullopt, why);
     if (const auto place = placeNamed(*which)) return keptRecording(place, why);
-    return readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, why);
+    if (which->find(kLinkMark) != std::string::npos) return recordingFromLink(*which, why);
+    auto file = readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, why);
+    // A word that names no file may be a link's bare payload.
+    if (!file && looksLikePayload(*which)) {
+        std::string asLink;
+        file = recordingFromLink(*which, asLink);
+        if (!file) why += "; as a link's game: " + asLink;
+    }
+    return file;
 }
 
 }  // namespace tavlik::records

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "autopilot.h"
 #include "records/ended_game.h"
 #include "records/recording.h"
+#include "script/runner_script.h"
+#include "script/scripted_time_of_day.h"
 #include "sim/simulated_game.h"
 
-namespace tavlik::testing {
+namespace tavlik::tools {
 
 // Says which key (if any) to type before a poll of the game in `game`'s phase.
 using Typist = std::function<std::string(const game::Game& game, std::uint64_t poll)>;
@@ -41,4 +44,25 @@ inline std::vector<std::string> recordGames(support::TimeOfDay& times, const std
     return recordings;
 }
 
-}  // namespace tavlik::testing
+// The game a golden script plays (its keys, its automatic player), ended by Escape at the
+// first poll of level `endLevel` or, when that is 0, at the poll before the script's end.
+inline std::vector<std::string> recordGoldenGame(const script::Script& golden, std::uint64_t endLevel) {
+    script::ScriptedTimeOfDay times(golden.times);
+    Autopilot autopilot;
+    return recordGames(
+        times, golden.args,
+        [&](const game::Game& game, std::uint64_t poll) -> std::string {
+            // Level N begins once N - 1 mazes are cleared.
+            const bool atLevel = endLevel != 0 && game.phase == game::Phase::Playing &&
+                                 static_cast<std::uint64_t>(game.tally.mazesCleared) + 1 >= endLevel;
+            if (atLevel || (endLevel == 0 && poll + 1 >= golden.end)) return "\x1b";
+            if (const auto key = golden.keys.find(poll); key != golden.keys.end()) return key->second;
+            if (golden.autoplay && game.phase == game::Phase::Playing) {
+                if (const auto key = autopilot.key(game.state, poll)) return std::string(1, *key);
+            }
+            return "";
+        },
+        1);
+}
+
+}  // namespace tavlik::tools
