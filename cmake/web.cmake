@@ -16,7 +16,7 @@ add_executable(tavlik_page ${PAGE_SOURCES} src/console/terminal/terminal_clock.c
 target_link_libraries(tavlik_page PRIVATE tavlik_rules)
 target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY
   -sASYNCIFY_IMPORTS=[tavlik_page_sleep] -sASYNCIFY_STACK_SIZE=65536
-  -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString])
+  -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,addRunDependency,removeRunDependency])
 
 # The audio worklet's module: the note queue, the sample clock and the square voice alone,
 # with no runtime of its own (web/voice_worklet.js loads it).
@@ -28,7 +28,7 @@ set_target_properties(tavlik_voice PROPERTIES SUFFIX ".wasm")
 target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry)
 
 # build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
-set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
+set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page_links.js
     ${CMAKE_SOURCE_DIR}/web/voice_worklet.js ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/tavlik.html

@@ -13,8 +13,8 @@
 #include "platform/run_keeper.h"
 #include "platform/terminal/terminal_platform.h"
 #include "records/replay_plan.h"
+#include "records/replay_verdict.h"
 #include "records/replayer.h"
-#include "records/scores_text.h"
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
@@ -93,18 +93,9 @@ int replay(const std::optional<std::string>& which) {
         const std::uint8_t randomLowBits = reading.plan->randomLowBits;
         records::Replayer replayer(std::move(*reading.plan));
         playOnTerminal(replayer, args, randomLowBits);
-        if (replayer.stopped()) {
-            std::printf("Tavlik: the replay was stopped before its game's end\n");
-            return 0;
-        }
-        const std::string fault = replayer.endFault();
-        if (!fault.empty()) {
-            std::printf("Tavlik: %s\n", fault.c_str());
-            return 1;
-        }
-        std::printf("Tavlik: the replay reached its game's end: %s\n",
-                    records::pointsAndMazesText(replayer.recordedEnd().points, replayer.recordedEnd().mazes).c_str());
-        return 0;
+        const records::ReplayVerdict verdict = records::replayVerdict(replayer);
+        std::printf("%s\n", verdict.line.c_str());
+        return verdict.status;
     });
 }
 

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         if (word == "--link" && i + 1 < argc) {
             page = argv[++i];
         } else if (std::from_chars(word.data(), word.data() + word.size(), value).ptr == word.data() + word.size() &&
-                   !word.empty()) {
+                   !word.empty() && value > 0) {
             level = value;
         } else {
             return usage();

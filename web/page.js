@@ -406,6 +406,17 @@ const TavlikPage = (() => {
     audioSamples, sound, ended,
     module: {
       arguments: commandLine(),
+      // A game's link: the game waits until its recording is unpacked, then replays it; a link
+      // that cannot be read leaves one line and no game.
+      preRun: [() => {
+        if (!TavlikLinks.linked()) return;
+        Module.addRunDependency('link');
+        TavlikLinks.recordingOf(location.hash).then((recording) => {
+          // The runtime holds this very array as the program's arguments.
+          Module.arguments.splice(0, Module.arguments.length, '--replay', recording);
+          Module.removeRunDependency('link');
+        }, (error) => ended(1, 'Tavlik: nothing to replay: ' + error.message + '\n'));
+      }],
       onRuntimeInitialized() {
         glyphs = Array.from({ length: 256 }, (_, code) => Module._tavlik_glyph(code));
         requestDraw();

@@ -16,6 +16,7 @@
 #include "support/random_source.h"
 #include "web/page_bridge.h"
 #include "web/page_platform.h"
+#include "web/page_replay.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ static_assert(std::is_trivially_copyable_v<tavlik::sound::NoteQueue>);
 tavlik::sound::NoteQueue handedOver;
 std::int64_t handOverTick = 0;
 std::string screenText;
+std::string replayLines;
 
 }  // namespace
 
@@ -68,16 +70,21 @@ int main(int argc, char** argv) {
     try {
         static web::PagePlatform platform;
         page = &platform;
-        mazes::MazeCatalogue catalogue;
-        support::RandomSource random;
-        game::Services services(platform, catalogue, random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
-        status = game::runGame(services);
+        // The page opened with a game's link: the page's script has unpacked its recording.
+        if (argc == 3 && std::string(argv[1]) == "--replay") {
+            status = web::replayOnPage(platform, argv[2], replayLines);
+        } else {
+            mazes::MazeCatalogue catalogue;
+            support::RandomSource random;
+            game::Services services(platform, catalogue, random,
+                                    game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+            status = game::runGame(services);
+        }
         platform.sound.stopSound();
         platform.present();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
     }
-    web::programEnded(status, page != nullptr ? page->records.endOfRunText() : std::string());
+    web::programEnded(status, page != nullptr ? replayLines + page->records.endOfRunText() : std::string());
     return status;
 }

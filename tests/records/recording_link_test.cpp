@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-#include "records/link_text.h"
 #include "recorded_games.h"
+#include "records/link_text.h"
 #include "script/runner_script.h"
 #include "sim/recording_check.h"
 
@@ -102,23 +104,37 @@ TEST(PageAddress, APathBecomesAFileUrlAndAnAddressStaysAsItIs) {
     EXPECT_EQ(why, "a page's address for a link cannot hold a '#'");
 }
 
-// The golden games as links: made and read by the terminal's codec, replayed on simulated time
-// to their recorded ends.
+// The golden games, recorded as the terminal records them and ended by Escape where their
+// scripts stop (the three-maze one at level 4), kept in tests/records/golden_games for the
+// page's tests; as links, made and read by the terminal's codec, they replay on simulated time
+// to their recorded ends. TAVLIK_UPDATE_GOLDEN=1 writes the files anew.
 TEST(RecordingLink, TheGoldenGamesReplayFromTheirLinksToTheirEnds) {
-    for (const std::string name : {"first_maze", "pause", "forty_mazes"}) {
-        std::ifstream file(std::string(TAVLIK_SOURCE_DIR) + "/tests/tools/golden/" + name + ".script");
+    struct Game {
+        const char* name;
+        const char* script;
+        std::uint64_t level;
+        std::int64_t mazes;
+    };
+    const std::string folder = std::string(TAVLIK_SOURCE_DIR) + "/tests/records/golden_games/";
+    for (const Game& game : {Game{"first_maze", "first_maze", 0, 0}, Game{"pause", "pause", 0, 0},
+                             Game{"three_mazes", "forty_mazes", 4, 3}, Game{"forty_mazes", "forty_mazes", 0, 40}}) {
+        std::ifstream file(std::string(TAVLIK_SOURCE_DIR) + "/tests/tools/golden/" + game.script + ".script");
         const script::Script golden = script::readScript(file, {});
-        const auto recordings = tools::recordGoldenGame(golden, golden.endLevel);
-        ASSERT_EQ(recordings.size(), 1u) << name;
+        const auto recordings = tools::recordGoldenGame(golden, game.level != 0 ? game.level : golden.endLevel);
+        ASSERT_EQ(recordings.size(), 1u) << game.name;
+        const std::string& recording = recordings.front();
+        if (std::getenv("TAVLIK_UPDATE_GOLDEN") != nullptr)
+            std::ofstream(folder + game.name + ".recording") << recording;
+        std::ifstream kept(folder + game.name + ".recording");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), recording) << game.name;
+
         std::string why;
-        const auto back = recordingFromLink(recordingLink("tavlik.html", recordings.front()), why);
-        ASSERT_TRUE(back) << name << ": " << why;
+        const auto back = recordingFromLink(recordingLink("tavlik.html", recording), why);
+        ASSERT_TRUE(back) << game.name << ": " << why;
         const sim::RecordingCheck check = sim::checkRecording(*back);
-        EXPECT_EQ(check.fault, "") << name;
-        EXPECT_EQ(check.reached, check.recorded) << name;
-        if (name == "forty_mazes") {
-            EXPECT_EQ(check.recorded.mazes, 40) << "the game reached level 41";
-        }
+        EXPECT_EQ(check.fault, "") << game.name;
+        EXPECT_EQ(check.reached, check.recorded) << game.name;
+        EXPECT_EQ(check.recorded.mazes, game.mazes) << game.name;
     }
 }
 

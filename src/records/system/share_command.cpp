@@ -11,7 +11,6 @@
 #include "records/system/recording_link.h"
 #include "records/system/replay_source.h"
 
-
 namespace tavlik::records {
 
 namespace {
@@ -73,7 +72,8 @@ int shareLink(const std::vector<std::string>& words) {
     }
     std::printf("%s\n", recordingLink(*address, *recording).c_str());
     if (!page && !exists(pagePath)) {
-        std::fprintf(stderr, "tavlik: the page is not installed at %s (make install puts it there; --page URL names another)\n",
+        std::fprintf(stderr,
+                     "tavlik: the page is not installed at %s (make install puts it there; --page URL names another)\n",
                      pagePath.c_str());
     }
     return 0;

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "records/replayer.h"
+
+namespace tavlik::records {
+
+// What a replay that has ended leaves for the player, in the same words in the terminal and
+// the page: the line, and the program's status (1 when the game did not come out as recorded).
+struct ReplayVerdict {
+    std::string line;
+    int status = 0;
+};
+ReplayVerdict replayVerdict(const Replayer& replayer);
+
+}  // namespace tavlik::records
