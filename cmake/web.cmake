@@ -29,6 +29,7 @@ target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-
 
 # build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
 set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page_links.js
+    ${CMAKE_SOURCE_DIR}/web/page_recordings.js
     ${CMAKE_SOURCE_DIR}/web/voice_worklet.js ${CMAKE_SOURCE_DIR}/web/assemble_page.cmake)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/tavlik.html

@@ -352,6 +352,7 @@ const TavlikPage = (() => {
     exitStatus = code;
     if (audio.context) audio.context.close();
     status.textContent = (lines || '') + 'Tavlik has ended. Reload the page (F5) to play again.';
+    TavlikRecordings.offer(status);
   }
 
   // ---- start ----

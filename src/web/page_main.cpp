@@ -16,6 +16,7 @@
 #include "support/random_source.h"
 #include "web/page_bridge.h"
 #include "web/page_platform.h"
+#include "web/page_recording.h"
 #include "web/page_replay.h"
 
 namespace {
@@ -76,8 +77,11 @@ int main(int argc, char** argv) {
         } else {
             mazes::MazeCatalogue catalogue;
             support::RandomSource random;
-            game::Services services(platform, catalogue, random,
-                                    game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+            const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+            static web::PageRecording recording(commandLine, platform.systemTime());
+            platform.run = &recording;
+            recording.attach(platform.page);
+            game::Services services(platform, catalogue, random, commandLine);
             status = game::runGame(services);
         }
         platform.sound.stopSound();

@@ -18,20 +18,18 @@ class PagePlatform final : public platform::Platform {
 public:
     console::Console& console() override { return page; }
     sound::ToneDevice& tones() override { return sound; }
-    support::TimeOfDay& timeOfDay() override { return replay != nullptr ? replay->timeOfDay() : time_; }
+    support::TimeOfDay& timeOfDay() override { return run != nullptr ? run->timeOfDay() : time_; }
     void present() override { page.present(); }
     void gameEnded(const platform::GameSummary& summary) override {
-        if (replay != nullptr) {
-            replay->gameEnded(summary);
-        } else {
-            records.gameEnded(summary);
-        }
+        if (run != nullptr) run->gameEnded(summary);
+        // A replayed game is no game of the player's.
+        if (run == nullptr || !run->keysRecorded()) records.gameEnded(summary);
     }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }
     // A replay's keys are there at every poll: a key wait holds a refresh, as on the terminal.
     void waitForKey() override {
-        if (replay != nullptr) {
+        if (run != nullptr && run->keysRecorded()) {
             clock_.holdRefresh();
         } else {
             clock_.waitForKey();
@@ -42,9 +40,11 @@ public:
     PageConsole page;
     PageSound sound{[this] { page.present(); }};
     PageRecords records;
-    // Set while a recording plays back: it gives the time of day and the keys, and no record
-    // is kept of the game it plays.
-    platform::RunKeeper* replay = nullptr;
+    // What runs beside the game: its recording (the time of day it reads, every poll), or a
+    // replay, which gives the time of day and the keys and keeps no record of the game.
+    platform::RunKeeper* run = nullptr;
+    // The time of day of the system, which the recording reads.
+    support::TimeOfDay& systemTime() { return time_; }
 
 private:
     console::TerminalClock clock_{page};

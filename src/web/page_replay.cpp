@@ -19,7 +19,7 @@ int replayOnPage(PagePlatform& page, const std::string& recording, std::string& 
     support::RandomSource random;
     random.setLowBits(reading.plan->randomLowBits);
     records::Replayer replayer(std::move(*reading.plan));
-    page.replay = &replayer;
+    page.run = &replayer;
     replayer.attach(page.page);
     mazes::MazeCatalogue catalogue;
     game::Services services(page, catalogue, random, args);
@@ -28,7 +28,7 @@ int replayOnPage(PagePlatform& page, const std::string& recording, std::string& 
     } catch (const records::ReplayAtEnd&) {
     } catch (const records::ReplayStopped&) {
     }
-    page.replay = nullptr;
+    page.run = nullptr;
     const records::ReplayVerdict verdict = records::replayVerdict(replayer);
     lines = verdict.line + "\n";
     return verdict.status;

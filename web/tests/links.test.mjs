@@ -3,11 +3,25 @@
 // over-long or bomb payload is refused with one line; a link's text never becomes markup.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { deflateRawSync } from 'node:zlib';
-import { openBrowser, pagePath, repository } from './page_driver.mjs';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
+import { openBrowser, openPage, pagePath, repository, waitForText } from './page_driver.mjs';
+
+// The headless runner (its WebAssembly build, the native runner's twin) on a recording.
+function headless(recording) {
+  const folder = mkdtempSync(join(tmpdir(), 'tavlik-recording-'));
+  try {
+    writeFileSync(join(folder, 'game.script'), recording);
+    return spawnSync(process.execPath, [join(repository, 'build', 'web', 'tavlik_headless.js'), join(folder, 'game.script')],
+                     { maxBuffer: 64 << 20 });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 
 // The golden games, recorded by the writer the terminal uses (build/dev/golden_recording).
 const recording = (name) => readFileSync(join(repository, 'tests', 'records', 'golden_games', name + '.recording'), 'utf8');
@@ -24,13 +38,16 @@ async function replayed(hash) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(pathToFileURL(pagePath).href + hash);
+  const storedBefore = await page.evaluate(() => JSON.stringify(localStorage));
   await page.waitForFunction(() => window.tavlik && window.tavlik.exitStatus() !== null, null, { timeout: 60000 });
   const shown = await page.evaluate(() => ({
     status: window.tavlik.exitStatus(),
     text: document.getElementById('status').textContent,
     markup: document.getElementById('status').children.length,
-    stored: Object.keys(localStorage),
+    stored: JSON.stringify(localStorage),
   }));
+  // A replay keeps nothing: no hall of fame line, no recording.
+  shown.storageChanged = shown.stored !== storedBefore;
   assert.deepEqual(errors, []);
   await page.close();
   return shown;
@@ -44,7 +61,7 @@ describe('a game link', () => {
       const shown = await replayed('#r=' + payloadOf(recording(name)));
       assert.equal(shown.status, 0, shown.text);
       assert.match(lines(shown.text)[0], /^Tavlik: the replay reached its game's end: \d+ points?, 0 mazes$/);
-      assert.deepEqual(shown.stored, []);
+      assert.equal(shown.storageChanged, false);
       assert.deepEqual(browser.networkRequests(), []);
     });
   }
@@ -75,7 +92,7 @@ describe('a game link', () => {
       const said = lines(shown.text);
       assert.equal(said.length, 1, `${name}: ${shown.text}`);
       assert.match(said[0], /^Tavlik: (nothing to replay: the link|not a recording that can be replayed|this recording does not reach)/, name);
-      assert.deepEqual(shown.stored, [], `${name}: nothing is kept`);
+      assert.equal(shown.storageChanged, false, `${name}: nothing is kept`);
     }
   });
 
@@ -84,5 +101,37 @@ describe('a game link', () => {
     assert.equal(shown.status, 1);
     assert.equal(shown.markup, 0);
     assert.match(shown.text, /<b>game<\/b>/);
+  });
+});
+
+describe('a game played in the page', () => {
+  test('is recorded, kept, and replays in the headless runner and from its link to its end', async () => {
+    const page = await openPage(browser, '/D50');
+    await waitForText(page, '@');
+    for (const key of ['4', '8', '6']) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(300);
+    }
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
+    const { recording, kept, link } = await page.evaluate(() => ({
+      recording: TavlikRecordings.last(),
+      kept: TavlikRecordings.list(),
+      link: document.getElementById('share-link') && document.getElementById('share-link').href,
+    }));
+    await page.close();
+    assert.match(recording, /^# recorded end: points=\d+ mazes=0 polls=\d+ digest=[0-9a-f]{16}$/m);
+    assert.deepEqual(kept, [recording]);
+
+    const run = headless(recording);
+    assert.equal(run.status, 0, run.stderr.toString());
+    assert.equal(run.stderr.toString(), '');
+
+    // The page's link holds the same recording, for zlib (the terminal's codec) as for the page.
+    assert.ok(link.includes('#r='), link);
+    assert.equal(inflateRawSync(Buffer.from(link.slice(link.indexOf('#r=') + 3), 'base64url')).toString(), recording);
+    const shown = await replayed(link.slice(link.indexOf('#r=')));
+    assert.equal(shown.status, 0, shown.text);
+    assert.match(lines(shown.text)[0], /^Tavlik: the replay reached its game's end: /);
   });
 });
