@@ -4,8 +4,8 @@
 
 namespace tavlik::records {
 
-ReplayVerdict replayVerdict(const Replayer& replayer) {
-    if (replayer.stopped()) return {"Tavlik: the replay was stopped before its game's end", 0};
+ReplayVerdict replayVerdict(const Replayer& replayer, bool stopped) {
+    if (stopped) return {"Tavlik: the replay was stopped before its game's end", 0};
     const std::string fault = replayer.endFault();
     if (!fault.empty()) return {"Tavlik: " + fault, 1};
     const RecordedEnd& end = replayer.recordedEnd();

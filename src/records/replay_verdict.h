@@ -11,6 +11,7 @@ struct ReplayVerdict {
     std::string line;
     int status = 0;
 };
-ReplayVerdict replayVerdict(const Replayer& replayer);
+// `stopped`: the viewer ended the replay before its end (Replayer::stoppedOn).
+ReplayVerdict replayVerdict(const Replayer& replayer, bool stopped);
 
 }  // namespace tavlik::records

@@ -23,18 +23,11 @@ public:
     void gameEnded(const platform::GameSummary& summary) override {
         if (run != nullptr) run->gameEnded(summary);
         // A replayed game is no game of the player's.
-        if (run == nullptr || !run->keysRecorded()) records.gameEnded(summary);
+        if (!page.keysFromSource()) records.gameEnded(summary);
     }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }
-    // A replay's keys are there at every poll: a key wait holds a refresh, as on the terminal.
-    void waitForKey() override {
-        if (run != nullptr && run->keysRecorded()) {
-            clock_.holdRefresh();
-        } else {
-            clock_.waitForKey();
-        }
-    }
+    void waitForKey() override { clock_.waitForKey(); }
     void holdRefresh() override { clock_.holdRefresh(); }
 
     PageConsole page;

@@ -18,7 +18,6 @@ public:
     support::TimeOfDay& timeOfDay() override { return recordedTime_; }
     void attach(console::Console& console) override;
     void gameEnded(const platform::GameSummary& summary) override;
-    bool keysRecorded() const override { return false; }
 
 private:
     records::RecordingWriter writer_;

@@ -23,15 +23,12 @@ int replayOnPage(PagePlatform& page, const std::string& recording, std::string& 
     replayer.attach(page.page);
     mazes::MazeCatalogue catalogue;
     game::Services services(page, catalogue, random, args);
-    try {
-        game::runGame(services);
-    } catch (const records::ReplayAtEnd&) {
-    } catch (const records::ReplayStopped&) {
-    }
+    const int status = game::runGame(services);
+    const bool stopped = replayer.stoppedOn(page.page);
     page.run = nullptr;
-    const records::ReplayVerdict verdict = records::replayVerdict(replayer);
+    const records::ReplayVerdict verdict = records::replayVerdict(replayer, stopped);
     lines = verdict.line + "\n";
-    return verdict.status;
+    return stopped ? status : verdict.status;
 }
 
 }  // namespace tavlik::web
