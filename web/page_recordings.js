@@ -1,57 +1,37 @@
 // The page's recordings: every game the page plays is recorded by the game's own writer
-// (src/web/page_recording.cpp) and kept here, the last ten in the browser's storage beside the
-// hall of fame. At the program's end the page offers the last game as a link and as a file,
-// and opens a recording file (picked, or dropped on the page) by replaying it as a link.
+// (src/web/page_recording.cpp) and kept by the game's keeping routine beside the hall of fame
+// in the browser's storage (the last ten games and the ten best). At the program's end the page
+// offers the last game as a link and as a file, the kept games to replay, and opens a recording
+// file (picked, or dropped on the page), each by replaying it as a link.
 'use strict';
 
 const TavlikRecordings = (() => {
-  const KEY = 'tavlik-recordings';
-  const KEPT = 10;
+  const PREFIX = 'tavlik-game-';  // the keeping routine's names, under the page's "tavlik-"
   let last = null;  // this run's last game
 
-  // The kept recordings, oldest first; a damaged list is set aside under another key, never
-  // fatal, and a new one is started.
+  // The kept recordings by name (the time each game ended), oldest first.
   function list() {
-    let stored = null;
     try {
-      stored = localStorage.getItem(KEY);
+      return Object.keys(localStorage).filter((key) => key.startsWith(PREFIX)).sort()
+        .map((key) => ({ name: key.slice('tavlik-'.length), recording: localStorage.getItem(key) }));
     } catch {
       return [];  // storage off
     }
-    if (stored === null) return [];
-    try {
-      const games = JSON.parse(stored);
-      if (Array.isArray(games) && games.every((game) => typeof game === 'string')) return games;
-    } catch {
-      // damaged: set aside below
-    }
-    try {
-      localStorage.setItem(KEY + '.damaged-' + new Date().toISOString(), stored);
-      localStorage.removeItem(KEY);
-    } catch {
-      // the storage is full or off: the list is read as empty all the same
-    }
-    return [];
   }
 
-  function kept(recording) {
-    last = recording;
-    const games = list().concat([recording]).slice(-KEPT);
-    try {
-      localStorage.setItem(KEY, JSON.stringify(games));
-    } catch {
-      // storage off or full: the game is still offered at the end
-    }
-  }
+  function kept(recording) { last = recording; }
 
   const pageAddress = () => location.href.split('#')[0].split('?')[0];
 
-  function replayFile(file) {
-    if (!file) return;
-    file.text().then((text) => TavlikLinks.linkOf(pageAddress(), text)).then((link) => {
+  function replay(recording) {
+    TavlikLinks.linkOf(pageAddress(), recording).then((link) => {
       location.href = link;
       location.reload();
     });
+  }
+
+  function replayFile(file) {
+    if (file) file.text().then(replay);
   }
 
   function control(tag, text, attributes) {
@@ -70,6 +50,17 @@ const TavlikRecordings = (() => {
       row.append(control('a', 'Link to this game', { id: 'share-link', href: link }), ' · ');
       const file = URL.createObjectURL(new Blob([last], { type: 'text/plain' }));
       row.append(control('a', 'Download its recording', { id: 'download', href: file, download: 'tavlik-game.script' }), ' · ');
+    }
+    const games = list();
+    if (games.length > 0) {
+      const choice = control('select', '', { id: 'kept-games' });
+      for (const game of games.reverse()) choice.append(control('option', game.name, { value: game.name }));
+      const watch = control('button', 'Replay', { id: 'replay-kept' });
+      watch.addEventListener('click', () => {
+        const chosen = list().find((game) => game.name === choice.value);
+        if (chosen) replay(chosen.recording);
+      });
+      row.append(control('label', 'Kept games: ', { for: 'kept-games' }), choice, watch, ' · ');
     }
     const picker = control('input', '', { id: 'open-recording', type: 'file', accept: '.script,text/plain' });
     picker.addEventListener('change', () => replayFile(picker.files[0]));

@@ -15,6 +15,9 @@ inline constexpr std::string_view kLinkMark = "#r=";
 inline constexpr std::size_t kMostLinkRecordingBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMostPayloadChars = (kMostLinkRecordingBytes / 3 + 1) * 4 + 1024;
 
+// Fewer characters than any recording's payload has: a shorter word is a name, not a payload.
+inline constexpr std::size_t kShortestPayload = 64;
+
 std::string base64url(std::string_view bytes);
 // nullopt for any character outside the alphabet, padding included, or a length no encoding has.
 std::optional<std::string> fromBase64url(std::string_view text);

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             mazes::MazeCatalogue catalogue;
             support::RandomSource random;
             const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
-            static web::PageRecording recording(commandLine, platform.systemTime());
+            static web::PageRecording recording(commandLine, platform.systemTime(), platform.records);
             platform.run = &recording;
             recording.attach(platform.page);
             game::Services services(platform, catalogue, random, commandLine);

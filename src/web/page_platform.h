@@ -21,9 +21,13 @@ public:
     support::TimeOfDay& timeOfDay() override { return run != nullptr ? run->timeOfDay() : time_; }
     void present() override { page.present(); }
     void gameEnded(const platform::GameSummary& summary) override {
-        if (run != nullptr) run->gameEnded(summary);
-        // A replayed game is no game of the player's.
-        if (!page.keysFromSource()) records.gameEnded(summary);
+        // The recording keeps the game with its recording; a replayed game is no game of the
+        // player's.
+        if (run != nullptr) {
+            run->gameEnded(summary);
+        } else {
+            records.gameEnded(summary, {});
+        }
     }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }

@@ -4,7 +4,7 @@
 
 #include "records/ended_game.h"
 
-// The page's script keeps the recording (web/page_recordings.js).
+// The page's script offers the recording (web/page_recordings.js).
 EM_JS(void, tavlik_page_recorded, (const char* recording), { TavlikRecordings.kept(UTF8ToString(recording)); });
 
 namespace tavlik::web {
@@ -16,7 +16,9 @@ void PageRecording::attach(console::Console& console) {
 
 void PageRecording::gameEnded(const platform::GameSummary& summary) {
     const records::RecordedEnd end = records::recordedEndOf(summary);
-    tavlik_page_recorded(writer_.script(end.points, end.mazes, summary.randomLowBits).c_str());
+    const std::string script = writer_.script(end.points, end.mazes, summary.randomLowBits);
+    records_.gameEnded(summary, script);
+    tavlik_page_recorded(script.c_str());
 }
 
 }  // namespace tavlik::web

@@ -97,7 +97,7 @@ describe('a game link', () => {
   });
 
   test("markup in a link's recording is shown as text", async () => {
-    const shown = await replayed('#r=' + payloadOf('<img src=x onerror="document.title=1"><b>game</b>\n'));
+    const shown = await replayed('#r=' + payloadOf('<b>game</b><img src=x onerror="document.title=1">\n'));
     assert.equal(shown.status, 1);
     assert.equal(shown.markup, 0);
     assert.match(shown.text, /<b>game<\/b>/);
@@ -114,14 +114,19 @@ describe('a game played in the page', () => {
     }
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
-    const { recording, kept, link } = await page.evaluate(() => ({
+    const { recording, kept, table, link } = await page.evaluate(() => ({
       recording: TavlikRecordings.last(),
       kept: TavlikRecordings.list(),
+      table: localStorage.getItem('tavlik-hall-of-fame'),
       link: document.getElementById('share-link') && document.getElementById('share-link').href,
     }));
     await page.close();
     assert.match(recording, /^# recorded end: points=\d+ mazes=0 polls=\d+ digest=[0-9a-f]{16}$/m);
-    assert.deepEqual(kept, [recording]);
+    // Kept beside the hall of fame by the keeping routine, under the name the table gives it.
+    assert.equal(kept.length, 1);
+    assert.equal(kept[0].recording, recording);
+    assert.match(kept[0].name, /^game-\d{8}-\d{6}(-\d+)?\.script$/);
+    assert.ok(table.includes(' recording=' + kept[0].name + '\n'), table);
 
     const run = headless(recording);
     assert.equal(run.status, 0, run.stderr.toString());

@@ -81,8 +81,9 @@ std::optional<std::string> recordingToReplay(const std::optional<std::string>& w
     if (which->find(kLinkMark) != std::string::npos) return recordingFromLink(*which, why);
     auto text = readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, true, why);
     if (!text) why = *which + ": " + why;
-    // A word that names no file may be a link's bare payload.
-    if (!text && looksLikePayload(*which)) {
+    // A word that names no file may be a link's bare payload (which no short name is: the
+    // smallest recording packs to well over a hundred characters).
+    if (!text && which->size() >= kShortestPayload && looksLikePayload(*which)) {
         std::string asLink;
         text = recordingFromLink(*which, asLink);
         if (!text) why += "; as a link's game: " + asLink;
