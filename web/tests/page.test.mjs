@@ -116,7 +116,7 @@ describe('keys', () => {
     // The game is kept in the page's local storage, and its line is shown.
     assert.match(await page.textContent('#status'), /Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?/);
     assert.match(await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame')),
-      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend games=\d+\n$/);
+      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=game-\d{8}-\d{6}(-\d+)?\.script\nend games=\d+\n$/);
     assert.ok((await screenText(page)).every((row) => row.trim() === ''));
     await page.close();
   });
