@@ -12,6 +12,8 @@
 
 #include "autopilot.h"
 #include "recorded_games.h"
+#include "records/game_record.h"
+#include "records/recording.h"
 #include "script/scripted_time_of_day.h"
 #include "sim/fixed_time_of_day.h"
 #include "support/time_of_day.h"
@@ -152,6 +154,66 @@ TEST(RecordingCheck, ARunOfThreeGamesIsThreeRecordingsEachReplayingAlone) {
     withoutThem.erase(random + 1, withoutThem.find('\n', random + 1) - random);
     EXPECT_NE(checkRecording(withoutThem).fault, "");
     EXPECT_EQ(recordings[1].find(" y\n"), std::string::npos) << "the answer to Play Again is the earlier game's";
+}
+
+// A recording kept before a recording held one game: every game of its run, polls counted from
+// the program's start, its end without a digest. It still replays, checked at its end.
+TEST(RecordingCheck, ARecordingFromBeforeOneGameEachStillReplaysToItsEnd) {
+    // The old writer, line for line: a time at each start-up and each key by its poll of the run.
+    struct OldTimes final : support::TimeOfDay {
+        script::ScriptedTimeOfDay inner{
+            {support::timeOfDayFrom(10, 11, 12, 13), support::timeOfDayFrom(10, 11, 22, 13)}};
+        std::string& lines;
+        explicit OldTimes(std::string& text) : lines(text) {}
+        float secondsSinceMidnight() override {
+            const float t = inner.secondsSinceMidnight();
+            lines += "time " + records::timeText(t) + "\n";
+            return t;
+        }
+    };
+    std::string lines = "args /d5 x\n";
+    OldTimes times(lines);
+    SimulatedGame played(times, mazes::MazeCatalogue(), "/d5 x");
+    std::uint64_t gameStart = 0;
+    int ended = 0;
+    std::string old;
+    struct Enough {};
+    played.platform.setGameEndObserver([&](const platform::GameSummary& summary) {
+        if (++ended < 2) return;
+        old = lines +
+              records::recordedEndLine(
+                  {records::pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.polls, {}}) +
+              "\nend " + std::to_string(summary.polls + 1) + "\n";
+    });
+    played.console.setPollObserver([&](std::uint64_t poll) {
+        if (!old.empty()) throw Enough{};
+        const game::Game& game = played.game;
+        std::string key;
+        if (game.phase == game::Phase::Playing) {
+            if (gameStart == 0) gameStart = poll;
+            key = poll - gameStart < 40 ? "" : stepTowardAChaser(game.state);
+        } else if (game.phase == game::Phase::GameOver) {
+            gameStart = 0;
+            key = " ";
+        } else if (game.phase == game::Phase::PlayAgain) {
+            key = "y";
+        }
+        if (!key.empty()) played.console.type(key);
+    });
+    played.console.setPollListener([&](std::uint64_t poll, const console::Key& typed) {
+        if (!typed.none()) lines += "key " + std::to_string(poll) + " " + *records::keyWords(typed.text()) + "\n";
+    });
+    try {
+        game::runGame(played.game);
+    } catch (const Enough&) {
+    }
+    ASSERT_FALSE(old.empty());
+    ASSERT_EQ(old.find("time "), old.find("time 10:11:12.13")) << old;
+    ASSERT_NE(old.find("time 10:11:22.13"), std::string::npos) << "both games are in it";
+    const RecordingCheck check = checkRecording(old);
+    EXPECT_EQ(check.fault, "");
+    EXPECT_EQ(check.recorded.digest, "");
+    EXPECT_EQ(check.reached.polls, check.recorded.polls);
 }
 
 }  // namespace
