@@ -40,7 +40,7 @@ constexpr std::array<HelpLine, 14> kHelpBottom{{
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},
-    {kLightCyan, ""},
+    {kLightCyan, "--daily   today's game"},
     {kLightCyan, "--arrows  arrows, P pause"},
     {kLightCyan, "The Tavlik developers"},
     {kLightCyan, "More: man tavlik"},

@@ -39,10 +39,14 @@ RecordingWriter::RecordingWriter(std::string_view rawCommandLine) {
     header_ += "args " + args + "\n";
 }
 
-void RecordingWriter::startUp(float secondsSinceMidnight) {
-    lines_ = "time " + timeText(secondsSinceMidnight) + "\n";
+void RecordingWriter::startUp(float secondsSinceMidnight, std::optional<support::CalendarDate> daily, bool testClock) {
+    lines_.clear();
     polls_ = 0;
     digest_ = {};
+    // The marks stand before the time they tell of: a runner checks a daily's time as it reads it.
+    if (testClock) lines_ += "testclock\n";
+    if (daily) lines_ += "daily " + support::dateText(*daily) + "\n";
+    lines_ += "time " + timeText(secondsSinceMidnight) + "\n";
 }
 
 void RecordingWriter::polled(std::string_view key, const console::Screen& screen) {
@@ -63,7 +67,7 @@ std::string RecordingWriter::script(std::int64_t points, std::int64_t mazes, std
 
 float RecordingTimeOfDay::secondsSinceMidnight() {
     const float seconds = inner_.secondsSinceMidnight();
-    recording_.startUp(seconds);
+    recording_.startUp(seconds, inner_.dailyDate(), inner_.testClock());
     return seconds;
 }
 

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     using namespace tavlik;
     int status = 1;
     try {
-        static web::PagePlatform platform;
+        const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        static web::PagePlatform platform(game::hasDailySwitch(game::normaliseCommandLine(commandLine)));
         page = &platform;
         // The page opened with a game's link: the page's script has unpacked its recording.
         if (argc == 3 && std::string(argv[1]) == "--replay") {
@@ -77,8 +78,7 @@ int main(int argc, char** argv) {
         } else {
             mazes::MazeCatalogue catalogue;
             support::RandomSource random;
-            const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
-            static web::PageRecording recording(commandLine, platform.systemTime(), platform.records);
+            static web::PageRecording recording(commandLine, platform.startUpTime(), platform.records);
             platform.run = &recording;
             recording.attach(platform.page);
             game::Services services(platform, catalogue, random, commandLine);

@@ -4,7 +4,9 @@
 #include "console/terminal/terminal_clock.h"
 #include "platform/platform.h"
 #include "platform/run_keeper.h"
+#include "support/start_up_time.h"
 #include "support/system/system_time_of_day.h"
+#include "support/system/system_utc_date.h"
 #include "web/page_console.h"
 #include "web/page_records.h"
 #include "web/page_sound.h"
@@ -13,9 +15,13 @@ namespace tavlik::web {
 
 // The game in a browser tab. The clock and the time of day are the terminal's own: the clock
 // needs only a Console that presents and waits, which the page's does through the page's
-// event loop. The player's records live in the page's local storage.
+// event loop. The page has no test clock: a query string is the player's to type. The player's records live in the
+// page's local storage.
 class PagePlatform final : public platform::Platform {
 public:
+    // `daily`: every start-up seeds from the UTC date (--daily).
+    explicit PagePlatform(bool daily) : time_(daily, std::nullopt, systemTime_, systemDate_) {}
+
     console::Console& console() override { return page; }
     sound::ToneDevice& tones() override { return sound; }
     support::TimeOfDay& timeOfDay() override { return run != nullptr ? run->timeOfDay() : time_; }
@@ -26,7 +32,7 @@ public:
         if (run != nullptr) {
             run->gameEnded(summary);
         } else {
-            records.gameEnded(summary, {});
+            records.gameEnded(summary, time_.dailyDate(), {});
         }
     }
 
@@ -40,12 +46,15 @@ public:
     // What runs beside the game: its recording (the time of day it reads, every poll), or a
     // replay, which gives the time of day and the keys and keeps no record of the game.
     platform::RunKeeper* run = nullptr;
-    // The time of day of the system, which the recording reads.
-    support::TimeOfDay& systemTime() { return time_; }
+    // The time of day each start-up reads (the system's, or a daily's), which the recording
+    // reads in turn.
+    support::TimeOfDay& startUpTime() { return time_; }
 
 private:
     console::TerminalClock clock_{page};
-    support::SystemTimeOfDay time_;
+    support::SystemTimeOfDay systemTime_;
+    support::SystemUtcDate systemDate_;
+    support::StartUpTime time_;
 };
 
 }  // namespace tavlik::web

@@ -17,7 +17,7 @@ void PageRecording::attach(console::Console& console) {
 void PageRecording::gameEnded(const platform::GameSummary& summary) {
     const records::RecordedEnd end = records::recordedEndOf(summary);
     const std::string script = writer_.script(end.points, end.mazes, summary.randomLowBits);
-    records_.gameEnded(summary, script);
+    records_.gameEnded(summary, recordedTime_.dailyDate(), script);
     tavlik_page_recorded(script.c_str());
 }
 

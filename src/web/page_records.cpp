@@ -108,8 +108,10 @@ public:
 
 }  // namespace
 
-void PageRecords::gameEnded(const platform::GameSummary& summary, std::string_view recording) {
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily,
+                            std::string_view recording) {
     records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
     PageStore store;
     records::KeepResult kept = records::keepGame(store, game, recording);
     games_.add(std::move(game), std::move(kept));

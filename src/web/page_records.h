@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "records/keep_game.h"
+#include "support/calendar_date.h"
 
 namespace tavlik::web {
 
@@ -16,7 +17,9 @@ class PageRecords {
 public:
     static constexpr std::size_t kPageGames = 1000;
 
-    void gameEnded(const platform::GameSummary& summary, std::string_view recording);
+    // `daily`: the UTC date of a daily game; `recording`: the game's, kept with it.
+    void gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily,
+                   std::string_view recording);
     // A line for each game of the run, as the terminal leaves them.
     std::string endOfRunText() const { return games_.endOfRunText(); }
 
