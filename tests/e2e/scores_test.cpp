@@ -20,11 +20,11 @@
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
 #include "recorded_games.h"
-#include "sim/fixed_time_of_day.h"
-#include "support/time_of_day.h"
 #include "records/recording.h"
+#include "sim/fixed_time_of_day.h"
 #include "support/daily_time.h"
 #include "support/start_up_time.h"
+#include "support/time_of_day.h"
 
 namespace tavlik::e2e {
 namespace {

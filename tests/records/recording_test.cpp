@@ -155,11 +155,14 @@ TEST(Recording, ADailyAndTheTestClockAreMarkedBeforeTheirTime) {
     const support::CalendarDate date{2027, 1, 1};
     RecordingWriter writer("--daily /D50");
     writer.startUp(support::dailyTimeOfDay(date), date);
+    const std::string daily = writer.script(0, 0);
+    EXPECT_NE(daily.find("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\n"), std::string::npos) << daily;
+    EXPECT_EQ(readBack(daily).daily, date);
+    EXPECT_FALSE(readBack(daily).testClock);
+    // The next start-up begins the next game's recording, with its own marks.
     writer.startUp(support::dailyTimeOfDay(date), date, true);
     const std::string script = writer.script(0, 0);
-    EXPECT_NE(script.find("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\ntestclock\ndaily 2027-01-01\n"
-                          "time 09:29:58.67\n"),
-              std::string::npos)
+    EXPECT_NE(script.find("args --daily /D50\ntestclock\ndaily 2027-01-01\ntime 09:29:58.67\n"), std::string::npos)
         << script;
     const auto read = readBack(script);
     EXPECT_EQ(read.daily, date);

@@ -140,7 +140,7 @@ describe('the query string is the command line', () => {
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     const table = await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame'));
     const today = new Date().toISOString().slice(0, 10);
-    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=-\n/);
+    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=game-\d{8}-\d{6}(?:-\d+)?\.script\n/);
     assert.ok(marked, table);
     // A run across midnight UTC may have the date before.
     assert.ok([today, new Date(Date.now() - 60000).toISOString().slice(0, 10)].includes(marked[1]), table);
