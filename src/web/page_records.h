@@ -20,8 +20,11 @@ public:
     // `daily`: the UTC date of a daily game; `recording`: the game's, kept with it.
     void gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily,
                    std::string_view recording);
-    // A line for each game of the run, as the terminal leaves them.
-    std::string endOfRunText() const { return games_.endOfRunText(); }
+    // A line for each game of the run, as the terminal leaves them but for its pointer to
+    // --scores: the page shows the hall of fame itself (scoresText).
+    std::string endOfRunText() const { return games_.endOfRunText(false); }
+    // The best ten of the stored table, as `tavlik --scores` prints them.
+    static std::string scoresText();
 
 private:
     records::RunRecords games_;

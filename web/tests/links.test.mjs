@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
+/* global TavlikRecordings -- the page's own, read in the page by page.evaluate */
 import { openBrowser, openPage, pagePath, repository, waitForText } from './page_driver.mjs';
 
 // The headless runner (its WebAssembly build, the native runner's twin) on a recording.

@@ -41,8 +41,11 @@ const TavlikRecordings = (() => {
     return element;
   }
 
-  // Under the page's last words: the last game as a link and a file, and a picker for a file.
-  async function offer(under) {
+  // In the page's last words: the last game as a link and a file, the kept games, and a
+  // picker for a file.
+  async function offer(within) {
+    const before = document.getElementById('recordings');
+    if (before) before.remove();
     const row = document.createElement('div');
     row.id = 'recordings';
     if (last !== null) {
@@ -65,7 +68,7 @@ const TavlikRecordings = (() => {
     const picker = control('input', '', { id: 'open-recording', type: 'file', accept: '.script,text/plain' });
     picker.addEventListener('change', () => replayFile(picker.files[0]));
     row.append(control('label', 'Replay a recording: ', { for: 'open-recording' }), picker);
-    under.after(row);
+    within.append(row);
   }
 
   window.addEventListener('dragover', (event) => event.preventDefault());
