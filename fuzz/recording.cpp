@@ -45,9 +45,8 @@ bool samePlan(const ReplayPlan& again, const ReplayPlan& plan) {
     const auto& a = again.end;
     const auto& b = plan.end;
     return again.args == plan.args && again.times.size() == 1 && !plan.times.empty() &&
-           again.times.back() == plan.times.back() && keysReached(again) == keysReached(plan) &&
-           a.points == b.points && a.mazes == b.mazes && a.polls == b.polls &&
-           again.randomLowBits == plan.randomLowBits;
+           again.times.back() == plan.times.back() && keysReached(again) == keysReached(plan) && a.points == b.points &&
+           a.mazes == b.mazes && a.polls == b.polls && again.randomLowBits == plan.randomLowBits;
 }
 
 }  // namespace
