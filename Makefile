@@ -54,11 +54,11 @@ web-lint:
 web-test: web web-lint
 	@cd web/tests && node --test
 
-install: build
+install: build web
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 # A Debian package of the release build, written to build/release.
-package: build
+package: build web
 	@bash scripts/install-deps --package
 	@cd build/release && cpack -G DEB
 

@@ -18,7 +18,7 @@ target_link_libraries(tavlik_page PRIVATE tavlik_rules)
 # Memory grows: a hall of fame kept by an older page may be far larger than the one kept now.
 target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY_IMPORTS=[tavlik_page_sleep] -sASYNCIFY_STACK_SIZE=65536
-  -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString])
+  -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,addRunDependency,removeRunDependency])
 
 # The audio worklet's module: the note queue, the sample clock and the square voice alone,
 # with no runtime of its own (web/voice_worklet.js loads it).
@@ -31,7 +31,7 @@ target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-
 
 # build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
 # The page's scripts, one job a file, in the order they run: each uses only those before it.
-set(PAGE_SCRIPTS screen.js keys.js waits.js sound.js controls.js gamepad.js hooks.js main.js)
+set(PAGE_SCRIPTS screen.js keys.js waits.js sound.js controls.js gamepad.js hooks.js links.js recordings.js main.js)
 list(TRANSFORM PAGE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/web/page/ OUTPUT_VARIABLE PAGE_SCRIPT_FILES)
 string(REPLACE ";" "," PAGE_SCRIPT_LIST "${PAGE_SCRIPTS}")
 set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${PAGE_SCRIPT_FILES}

@@ -62,6 +62,9 @@ struct Game {
         std::int64_t rollovers = 0;
         std::int32_t mazesCleared = 0;
         bool arrowKeyStopped = false;  // an arrow key was read in play without --arrows
+        // Bits 0..7 of the random source at the game's start-up, which the games before it
+        // left there (seeding keeps them): a recording of the game needs them.
+        std::uint8_t randomLowBits = 0;
     } tally;
 
     explicit Game(Services& gameServices) : services(gameServices) {}

@@ -19,6 +19,7 @@ struct GameSummary {
     // Play read an arrow key without --arrows, where it stops the player: a newcomer is told
     // of the switch when the run ends.
     bool arrowKeyStopped = false;
+    std::uint8_t randomLowBits = 0;  // bits 0..7 of the random source at the game's start-up
 };
 
 // What a front end implements: everything the game uses of the world outside its rules. The

@@ -28,11 +28,17 @@ public:
     support::Clock& clock() override { return waits_; }
     sound::ToneDevice& tones() override { return tones_; }
     support::TimeOfDay& timeOfDay() override { return timeOfDay_; }
-    void gameEnded(const platform::GameSummary& summary) override { lastEnded_ = summary; }
+    void gameEnded(const platform::GameSummary& summary) override {
+        lastEnded_ = summary;
+        if (gameEndObserver_) gameEndObserver_(summary);
+    }
     // The last game that ended, if one did.
     const std::optional<platform::GameSummary>& lastGameEnded() const { return lastEnded_; }
 
     void setPauseObserver(PauseObserver observer) { waits_.observer = std::move(observer); }
+    // Called at the end of each game, as a front end that keeps records is.
+    using GameEndObserver = std::function<void(const platform::GameSummary&)>;
+    void setGameEndObserver(GameEndObserver observer) { gameEndObserver_ = std::move(observer); }
 
     ScriptedConsole scriptedConsole;
     SimulatedTime time;
@@ -57,6 +63,7 @@ private:
     Waits waits_{time};
     support::TimeOfDay& timeOfDay_;
     sound::ToneDevice& tones_;
+    GameEndObserver gameEndObserver_;
     std::optional<platform::GameSummary> lastEnded_;
 };
 

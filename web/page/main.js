@@ -42,14 +42,26 @@ const TavlikPage = (() => {
 
   // The game's settings for emscripten, fresh for every run.
   function moduleSettings() {
-    return {
+    const settings = {
       arguments: commandArguments.slice(),
+      // A game's link: the game waits until its recording is unpacked, then replays it; a link
+      // that cannot be read leaves one line and no game.
+      preRun: [() => {
+        if (!TavlikLinks.linked()) return;
+        settings.addRunDependency('link');
+        TavlikLinks.recordingOf(location.hash).then((recording) => {
+          // The runtime holds this very array as the program's arguments.
+          settings.arguments.splice(0, settings.arguments.length, '--replay', recording);
+          settings.removeRunDependency('link');
+        }, (error) => ended(1, 'Tavlik: nothing to replay: ' + error.message + '\n'));
+      }],
       onRuntimeInitialized() {
         TavlikScreen.setGlyphs(Array.from({ length: 256 }, (_, code) => Module._tavlik_glyph(code)));
         ready = true;
       },
       printErr: (text) => console.warn(text),
     };
+    return settings;
   }
 
   // The lines the program leaves, the hall of fame, and the button for another run.
@@ -57,7 +69,9 @@ const TavlikPage = (() => {
     exitStatus = code;
     TavlikSound.close();
     status.textContent = (lines || '') + 'Tavlik has ended.';
-    document.getElementById('fame').textContent = Module.UTF8ToString(Module._tavlik_scores_text());
+    // A link refused before the game started leaves no table to read.
+    document.getElementById('fame').textContent = ready ? Module.UTF8ToString(Module._tavlik_scores_text()) : '';
+    TavlikRecordings.offer(end);
     end.hidden = false;
     document.body.classList.add('ended');
     TavlikControls.changed();

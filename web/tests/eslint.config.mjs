@@ -6,7 +6,8 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 const pageObjects = Object.fromEntries(
-  ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikControls', 'TavlikGamepad', 'TavlikHooks', 'TavlikPage']
+  ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikControls', 'TavlikGamepad', 'TavlikHooks', 'TavlikLinks',
+   'TavlikRecordings', 'TavlikPage']
     .map((name) => [name, 'readonly']));
 
 export default [

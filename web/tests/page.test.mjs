@@ -155,7 +155,7 @@ describe('keys', () => {
     assert.match(said, /^Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?\nTavlik has ended\.$/);
     assert.doesNotMatch(said, /F5|--scores/);
     assert.match(await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame')),
-      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend games=\d+\n$/);
+      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=game-\d{8}-\d{6}(-\d+)?\.script\nend games=\d+\n$/);
     assert.ok((await screenText(page)).every((row) => row.trim() === ''));
     // The hall of fame as --scores prints it: this game is among the best ten.
     const fame = await page.textContent('#fame');
@@ -182,7 +182,7 @@ describe('the query string is the command line', () => {
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     const table = await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame'));
     const today = new Date().toISOString().slice(0, 10);
-    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=-\n/);
+    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=game-\d{8}-\d{6}(?:-\d+)?\.script\n/);
     assert.ok(marked, table);
     // A run across midnight UTC may have the date before.
     assert.ok([today, new Date(Date.now() - 60000).toISOString().slice(0, 10)].includes(marked[1]), table);
