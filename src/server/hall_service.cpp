@@ -65,6 +65,7 @@ HallService::~HallService() = default;
 bool HallService::bind(const std::string& host, int port) { return http_->bind_to_port(host, port); }
 int HallService::bindAnyPort(const std::string& host) { return http_->bind_to_any_port(host); }
 void HallService::listen() { http_->listen_after_bind(); }
+bool HallService::listening() const { return http_->is_running(); }
 void HallService::stop() { http_->stop(); }
 
 void HallService::routes() {

@@ -41,6 +41,7 @@ public:
     bool bind(const std::string& host, int port);
     int bindAnyPort(const std::string& host);  // a free port, for the tests
     void listen();
+    bool listening() const;
     void stop();
 
 private:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&ending, &signal);
+            // A stop before the listening began would not end it.
+            while (!service.listening()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             service.stop();
         });
         std::fprintf(stderr, "tavlik-server: serving on %s:%d\n", options.host.c_str(), options.port);
