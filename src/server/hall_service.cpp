@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -31,6 +33,14 @@ void refuse(httplib::Response& response, int status, const std::string& why, int
     answerJson(response, status, {{"refused", why}});
 }
 
+// A fault that lasts is said once a second, not once a request.
+void logAtMostEverySecond(const char* what) {
+    static std::atomic<long long> lastSaid{0};
+    const long long now = std::time(nullptr);
+    long long said = lastSaid.load();
+    if (said != now && lastSaid.compare_exchange_strong(said, now)) std::fprintf(stderr, "tavlik-server: %s\n", what);
+}
+
 std::string readPage(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
@@ -55,6 +65,9 @@ HallService::HallService(Store& store, ServiceSettings settings)
     http_->set_read_timeout(timeout, 0);
     http_->set_write_timeout(timeout, 0);
     http_->set_keep_alive_timeout(timeout);
+    // Answers are small and go at once (else a delayed ACK holds each for 40 ms).
+    http_->set_tcp_nodelay(true);
+    http_->set_keep_alive_max_count(1000);
     // JSON may spell a 1 MiB recording longer; the recording itself is measured again.
     http_->set_payload_max_length(2 * settings_.limits.mostBytes + 4096);
     routes();
@@ -74,7 +87,8 @@ void HallService::routes() {
         return [handler](const httplib::Request& request, httplib::Response& response) {
             try {
                 handler(request, response);
-            } catch (const StoreUnavailable&) {
+            } catch (const StoreUnavailable& error) {
+                logAtMostEverySecond(error.what());
                 refuse(response, 503, "the database cannot be reached now; try again", 1);
             }
         };

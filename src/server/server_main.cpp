@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,15 +147,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavlik-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
             return 1;
         }
+        std::atomic<bool> ended{false};
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&ending, &signal);
             // A stop before the listening began would not end it.
-            while (!service.listening()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!service.listening() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             service.stop();
         });
         std::fprintf(stderr, "tavlik-server: serving on %s:%d\n", options.host.c_str(), options.port);
         service.listen();
+        ended = true;
         pthread_kill(stopper.native_handle(), SIGTERM);  // when listening ended on its own
         stopper.join();
     } catch (const std::exception& error) {

@@ -188,7 +188,8 @@ public:
         while (use.statement.step()) dates.push_back(use.statement.text(0));
         return dates;
     }
-    bool healthy() override { return true; }
+    // A connection a fault left inside its transaction would hold the write lock for ever.
+    bool healthy() override { return sqlite3_get_autocommit(db_) != 0; }
 
 private:
     void execute(const char* sql) {
