@@ -19,6 +19,7 @@
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
 #include "support/random_source.h"
+#include "submit/submit_command.h"
 #include "support/system/system_time_of_day.h"
 
 namespace {
@@ -110,6 +111,7 @@ int replay(const std::optional<std::string>& which) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"--scores"}) return records::showScores();  // needs no terminal
+    if (!arguments.empty() && arguments.front() == "--submit") return submit::submitCommand(arguments);
     if (!arguments.empty() && arguments.front() == "--replay" && arguments.size() <= 2) {
         return replay(arguments.size() == 2 ? std::optional<std::string>(arguments[1]) : std::nullopt);
     }

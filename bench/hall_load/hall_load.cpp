@@ -1,8 +1,11 @@
 // hall_load: many clients at once sending recorded one-maze games to tavlik-server processes,
 // for a bounded time, then a check that every game the servers said they kept is there.
 //
-//   hall_load --servers HOST:PORT[,HOST:PORT...] [--clients 200] [--seconds 60] [--games N]
+//   hall_load --servers HOST:PORT[,HOST:PORT...] [--clients 200] [--seconds 60] [--rate N] [--games N]
 //
+// With --rate the clients together offer N games a second, each on its own steady beat (the
+// latency of a server that keeps up); without, each sends its next game once answered (the
+// most the servers can take).
 // Clients share the servers round robin. A client told to wait (429, 503, or no answer, as
 // while a server restarts) waits and sends the same game again; a game answered "sent before"
 // after such a retry was kept by the try whose answer was lost. Prints submissions per second,
@@ -32,10 +35,11 @@ struct Options {
     int clients = 200;
     int seconds = 60;
     int games = 0;  // the most games sent; 0: as many as the time allows
+    int rate = 0;   // games a second offered by all clients together; 0: each as fast as answered
 };
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: hall_load --servers HOST:PORT[,...] [--clients N] [--seconds N] [--games N]\n");
+    std::fprintf(stderr, "usage: hall_load --servers HOST:PORT[,...] [--clients N] [--seconds N] [--rate N] [--games N]\n");
     std::exit(2);
 }
 
@@ -58,6 +62,8 @@ Options readOptions(int argc, char** argv) {
             options.clients = std::clamp(std::stoi(value), 1, 2000);
         } else if (option == "--seconds") {
             options.seconds = std::clamp(std::stoi(value), 1, 3600);
+        } else if (option == "--rate") {
+            options.rate = std::clamp(std::stoi(value), 0, 1'000'000);
         } else if (option == "--games") {
             options.games = std::clamp(std::stoi(value), 1, 8'640'000);
         } else {
@@ -103,7 +109,16 @@ void client(int index, const Options& options, std::atomic<std::size_t>& next,
     std::vector<double> latencies;
     std::vector<long long> kept;
     long sent = 0;
+    const auto beat = options.rate > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(options.clients / double(options.rate)))
+                                       : Clock::duration::zero();
+    // The beats of the clients are spread over one beat, so that they do not send together.
+    auto nextSend = Clock::now() + beat * index / options.clients;
     while (Clock::now() < until) {
+        if (options.rate > 0) {
+            std::this_thread::sleep_until(nextSend);
+            nextSend += beat;
+        }
         const std::size_t which = next++;
         if (which >= static_cast<std::size_t>(options.games)) break;
         const std::string recording = recordedGame(which);
@@ -138,6 +153,7 @@ void client(int index, const Options& options, std::atomic<std::size_t>& next,
             ++answers[std::to_string(result->status) + " " + (answer.is_object() ? answer.value("refused", "") : "")];
             if (result->status == 401 && token.empty()) {
                 // The name's first game was kept by a try whose answer (and token) was lost.
+                ++answers["401 the name's token was in an answer that was lost: another name"];
                 name = "load " + std::to_string(index) + "." + std::to_string(++renamed);
                 continue;
             }

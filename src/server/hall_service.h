@@ -18,7 +18,7 @@ class Server;
 namespace tavlik::server {
 
 struct ServiceSettings {
-    int httpThreads = 64;
+    int httpThreads = 256;  // a connection holds one while it is kept alive
     int verifiers = 4;
     int waitingReplays = 16;
     double perAddressPerMinute = 120;
