@@ -10,6 +10,10 @@ set(TAVLIK_APP_ID org.tavlik.Tavlik)
 set(TAVLIK_DIST ${CMAKE_CURRENT_LIST_DIR}/../dist)
 
 install(TARGETS tavlik RUNTIME DESTINATION ${TAVLIK_INSTALL_GAMEDIR})
+# The hall of fame server is not part of the game's package: `cmake --install DIR --component
+# server` installs it and its systemd unit.
+install(TARGETS tavlik-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
+install(FILES ${TAVLIK_DIST}/tavlik-server.service DESTINATION lib/systemd/system COMPONENT server EXCLUDE_FROM_ALL)
 install(FILES ${TAVLIK_DIST}/tavlik.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${TAVLIK_DIST}/${TAVLIK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TAVLIK_DIST}/${TAVLIK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

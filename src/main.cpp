@@ -18,8 +18,8 @@
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
-#include "support/random_source.h"
 #include "submit/submit_command.h"
+#include "support/random_source.h"
 #include "support/system/system_time_of_day.h"
 
 namespace {

@@ -37,8 +37,9 @@ inline std::optional<RecordedGame> recordGame(const script::Script& script, std:
     played.console.setPollObserver([&](std::uint64_t poll) {
         if (played.platform.lastGameEnded() || poll >= script::kMostPolls) throw Ended{};
         levels.begun();
-        const bool enough = mazes > 0 ? levels.level() > mazes
-                                      : poll >= script.end || (script.endLevel > 0 && levels.level() >= script.endLevel);
+        const bool enough = mazes > 0
+                                ? levels.level() > mazes
+                                : poll >= script.end || (script.endLevel > 0 && levels.level() >= script.endLevel);
         ending = ending || enough;
         if (ending) {
             played.console.type("\x1b");

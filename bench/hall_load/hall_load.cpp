@@ -39,7 +39,8 @@ struct Options {
 };
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: hall_load --servers HOST:PORT[,...] [--clients N] [--seconds N] [--rate N] [--games N]\n");
+    std::fprintf(stderr,
+                 "usage: hall_load --servers HOST:PORT[,...] [--clients N] [--seconds N] [--rate N] [--games N]\n");
     std::exit(2);
 }
 
@@ -94,8 +95,7 @@ struct Tally {
     long sent = 0;
 };
 
-void client(int index, const Options& options, std::atomic<std::size_t>& next,
-            Clock::time_point until, Tally& tally) {
+void client(int index, const Options& options, std::atomic<std::size_t>& next, Clock::time_point until, Tally& tally) {
     const auto& [host, port] = options.servers[static_cast<std::size_t>(index) % options.servers.size()];
     httplib::Client http(host, port);
     http.set_connection_timeout(5, 0);
@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
     std::printf("latency of a kept game: p50 %.1f ms, p99 %.1f ms\n", percentile(tally.latencies, 0.50),
                 percentile(tally.latencies, 0.99));
     for (const auto& [kind, count] : tally.answers) std::printf("  %8ld  %s\n", count, kind.c_str());
-    if (next >= static_cast<std::size_t>(options.games)) std::printf("(every recorded game was sent before the time was up: give --games more)\n");
+    if (next >= static_cast<std::size_t>(options.games))
+        std::printf("(every recorded game was sent before the time was up: give --games more)\n");
     const long lost = missing(options, tally.kept);
     std::printf("kept games not found afterwards: %ld\n", lost);
     return lost == 0 ? 0 : 1;

@@ -6,18 +6,18 @@ std::string htmlEscaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default:
-                // Names hold printable ASCII only; anything else is shown as its code.
-                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) {
-                    out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
-                } else {
-                    out += c;
-                }
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            // Names hold printable ASCII only; anything else is shown as its code.
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) {
+                out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+            } else {
+                out += c;
+            }
         }
     }
     return out;

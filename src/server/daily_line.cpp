@@ -23,7 +23,8 @@ bool isDate(std::string_view text) {
         if (text[i] < '0' || text[i] > '9') return false;
         parts[index] = parts[index] * 10 + (text[i] - '0');
     }
-    const std::chrono::year_month_day day{std::chrono::year(parts[0]), std::chrono::month(static_cast<unsigned>(parts[1])),
+    const std::chrono::year_month_day day{std::chrono::year(parts[0]),
+                                          std::chrono::month(static_cast<unsigned>(parts[1])),
                                           std::chrono::day(static_cast<unsigned>(parts[2]))};
     return day.ok();
 }
@@ -47,8 +48,8 @@ DailyReading readDailyLine(std::string_view recording) {
 }
 
 std::string utcDate(long long secondsSinceEpoch) {
-    const std::chrono::sys_days days = std::chrono::floor<std::chrono::days>(
-        std::chrono::sys_seconds(std::chrono::seconds(secondsSinceEpoch)));
+    const std::chrono::sys_days days =
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(secondsSinceEpoch)));
     const std::chrono::year_month_day day(days);
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),

@@ -119,91 +119,93 @@ void HallService::routes() {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    http_->Post("/api/games", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        if (!perAddress_.allow(request.remote_addr)) {
-            return refuse(response, 429, "too many games from this address; wait a little", 10);
-        }
-        nlohmann::json body;
-        try {
-            body = nlohmann::json::parse(request.body);
-        } catch (const nlohmann::json::exception&) {
-            return refuse(response, 400, "the request is not JSON");
-        }
-        const auto text = [&](const char* field) -> std::optional<std::string> {
-            if (!body.is_object() || !body.contains(field) || !body[field].is_string()) return std::nullopt;
-            return body[field].get<std::string>();
-        };
-        const std::string name = text("name").value_or("");
-        if (const std::string fault = nameFault(name); !fault.empty()) return refuse(response, 400, fault);
-        if (!perName_.allow(name)) return refuse(response, 429, "too many games under this name; wait a little", 10);
-
-        std::string recording;
-        if (const auto plain = text("recording")) {
-            recording = *plain;
-        } else if (const auto payload = text("payload")) {
-            Inflated inflated = recordingOfPayload(*payload, settings_.limits.mostBytes);
-            if (!inflated.recording) return refuse(response, 413, inflated.fault);
-            recording = std::move(*inflated.recording);
-        } else {
-            return refuse(response, 400, "the request holds no recording");
-        }
-        if (recording.size() > settings_.limits.mostBytes) {
-            return refuse(response, 413,
-                          "the recording is longer than " + std::to_string(settings_.limits.mostBytes) + " bytes");
-        }
-
-        const auto checked = pool_.check(recording, settings_.limits);
-        if (!checked) return refuse(response, 503, "the server is busy replaying games; try again", 1);
-        if (!checked->game) return refuse(response, 422, checked->refusal);
-        const ProvenGame& game = *checked->game;
-        if (!game.daily.empty()) {
-            const long long now = settings_.now();
-            // A daily may end after midnight; an older one could have been practised at will.
-            if (game.daily > utcDate(now)) return refuse(response, 422, "the daily of " + game.daily + " has not begun");
-            if (game.daily < utcDate(now - kDaySeconds)) {
-                return refuse(response, 422, "the daily of " + game.daily + " is closed");
+    http_->Post(
+        "/api/games", guarded([this](const httplib::Request& request, httplib::Response& response) {
+            if (!perAddress_.allow(request.remote_addr)) {
+                return refuse(response, 429, "too many games from this address; wait a little", 10);
             }
-        }
+            nlohmann::json body;
+            try {
+                body = nlohmann::json::parse(request.body);
+            } catch (const nlohmann::json::exception&) {
+                return refuse(response, 400, "the request is not JSON");
+            }
+            const auto text = [&](const char* field) -> std::optional<std::string> {
+                if (!body.is_object() || !body.contains(field) || !body[field].is_string()) return std::nullopt;
+                return body[field].get<std::string>();
+            };
+            const std::string name = text("name").value_or("");
+            if (const std::string fault = nameFault(name); !fault.empty()) return refuse(response, 400, fault);
+            if (!perName_.allow(name))
+                return refuse(response, 429, "too many games under this name; wait a little", 10);
 
-        const std::string token = text("token").value_or("");
-        const std::string newToken = server::newToken();
-        Submission submission{name,
-                              token.empty() ? std::string() : sha256Hex(token),
-                              sha256Hex(newToken),
-                              recording,
-                              sha256Hex(recording),
-                              game,
-                              settings_.now()};
-        const SubmitResult result = store_.submit(submission);
-        switch (result.outcome) {
+            std::string recording;
+            if (const auto plain = text("recording")) {
+                recording = *plain;
+            } else if (const auto payload = text("payload")) {
+                Inflated inflated = recordingOfPayload(*payload, settings_.limits.mostBytes);
+                if (!inflated.recording) return refuse(response, 413, inflated.fault);
+                recording = std::move(*inflated.recording);
+            } else {
+                return refuse(response, 400, "the request holds no recording");
+            }
+            if (recording.size() > settings_.limits.mostBytes) {
+                return refuse(response, 413,
+                              "the recording is longer than " + std::to_string(settings_.limits.mostBytes) + " bytes");
+            }
+
+            const auto checked = pool_.check(recording, settings_.limits);
+            if (!checked) return refuse(response, 503, "the server is busy replaying games; try again", 1);
+            if (!checked->game) return refuse(response, 422, checked->refusal);
+            const ProvenGame& game = *checked->game;
+            if (!game.daily.empty()) {
+                const long long now = settings_.now();
+                // A daily may end after midnight; an older one could have been practised at will.
+                if (game.daily > utcDate(now))
+                    return refuse(response, 422, "the daily of " + game.daily + " has not begun");
+                if (game.daily < utcDate(now - kDaySeconds)) {
+                    return refuse(response, 422, "the daily of " + game.daily + " is closed");
+                }
+            }
+
+            const std::string token = text("token").value_or("");
+            const std::string newToken = server::newToken();
+            Submission submission{name,
+                                  token.empty() ? std::string() : sha256Hex(token),
+                                  sha256Hex(newToken),
+                                  recording,
+                                  sha256Hex(recording),
+                                  game,
+                                  settings_.now()};
+            const SubmitResult result = store_.submit(submission);
+            switch (result.outcome) {
             case Outcome::Duplicate:
                 response.status = 409;
                 return answerJson(response, 409, {{"refused", "this recording was sent before"}, {"id", result.id}});
             case Outcome::TokenMissing:
                 return refuse(response, 401, "the name " + name + " is claimed: send its token");
-            case Outcome::TokenWrong:
-                return refuse(response, 403, "the token is not the one of the name " + name);
+            case Outcome::TokenWrong: return refuse(response, 403, "the token is not the one of the name " + name);
             case Outcome::Kept:
             case Outcome::KeptAndClaimed: break;
-        }
-        nlohmann::json kept = {{"kept", true},
-                               {"id", result.id},
-                               {"points", game.points},
-                               {"mazes", game.mazes},
-                               {"polls", game.polls},
-                               {"delay", game.delay},
-                               {"replay", "/tavlik.html#r=" + replayPayload(recording)}};
-        if (!game.daily.empty()) {
-            kept["daily"] = game.daily;
-            kept["ranked"] = result.ranked;
-        }
-        if (result.outcome == Outcome::KeptAndClaimed) kept["token"] = newToken;
-        answerJson(response, 200, kept);
-    }));
+            }
+            nlohmann::json kept = {{"kept", true},
+                                   {"id", result.id},
+                                   {"points", game.points},
+                                   {"mazes", game.mazes},
+                                   {"polls", game.polls},
+                                   {"delay", game.delay},
+                                   {"replay", "/tavlik.html#r=" + replayPayload(recording)}};
+            if (!game.daily.empty()) {
+                kept["daily"] = game.daily;
+                kept["ranked"] = result.ranked;
+            }
+            if (result.outcome == Outcome::KeptAndClaimed) kept["token"] = newToken;
+            answerJson(response, 200, kept);
+        }));
 
     http_->Get("/api/boards/daily", guarded([=, this](const httplib::Request&, httplib::Response& response) {
-        answerJson(response, 200, boardJson(dailyBoard(today()), replayLink));
-    }));
+                   answerJson(response, 200, boardJson(dailyBoard(today()), replayLink));
+               }));
     http_->Get(R"(/api/boards/daily/(\d{4}-\d{2}-\d{2}))",
                guarded([=, this](const httplib::Request& request, httplib::Response& response) {
                    if (!isDate(request.matches[1].str())) return refuse(response, 404, "no such date");
@@ -213,7 +215,8 @@ void HallService::routes() {
                guarded([=, this](const httplib::Request& request, httplib::Response& response) {
                    answerJson(response, 200, boardJson(allTimeBoard(request.matches[1]), replayLink));
                }));
-    http_->Get(R"(/api/games/(\d{1,18}))", guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+    http_->Get(R"(/api/games/(\d{1,18}))",
+               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
                    const auto row = store_.game(std::stoll(request.matches[1]));
                    if (!row) return refuse(response, 404, "no such game");
                    answerJson(response, 200, gameJson(*row, replayLink));
@@ -228,13 +231,15 @@ void HallService::routes() {
 
     http_->Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/daily"); });
     http_->Get("/daily", guarded([=, this](const httplib::Request&, httplib::Response& response) {
-        html(response, boardHtml(dailyBoard(today()), replayLink));
-    }));
-    http_->Get(R"(/daily/(\d{4}-\d{2}-\d{2}))", guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+                   html(response, boardHtml(dailyBoard(today()), replayLink));
+               }));
+    http_->Get(R"(/daily/(\d{4}-\d{2}-\d{2}))",
+               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
                    if (!isDate(request.matches[1].str())) return refuse(response, 404, "no such date");
                    html(response, boardHtml(dailyBoard(request.matches[1]), replayLink));
                }));
-    http_->Get(R"(/alltime/D(\d{1,5}))", guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+    http_->Get(R"(/alltime/D(\d{1,5}))",
+               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
                    html(response, boardHtml(allTimeBoard(request.matches[1]), replayLink));
                }));
     http_->Get("/tavlik.html", [this](const httplib::Request&, httplib::Response& response) {

@@ -17,7 +17,7 @@ SubmitResult submitOn(Connection& db, const Submission& submission) {
             if (!claimed) stored = db.tokenHashOf(submission.name);
         }
         if (!claimed) {
-            const Outcome refusal = submission.tokenHash.empty()                ? Outcome::TokenMissing
+            const Outcome refusal = submission.tokenHash.empty()                          ? Outcome::TokenMissing
                                     : !stored || !sameHash(*stored, submission.tokenHash) ? Outcome::TokenWrong
                                                                                           : Outcome::Kept;
             if (refusal != Outcome::Kept) {

@@ -59,9 +59,11 @@ constexpr std::array<const char*, kQueries> kSql = {
     "VALUES ($1, $2, $3, $4, $5, $6, $7, nullif($8, ''), $9) ON CONFLICT DO NOTHING RETURNING id",
     "SELECT id FROM games WHERE recording_hash = $1",
     "INSERT INTO daily_firsts (name, day, game) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
-    "SELECT " ROW_COLUMNS " FROM daily_firsts f JOIN games g ON g.id = f.game WHERE f.day = $1"
+    "SELECT " ROW_COLUMNS
+    " FROM daily_firsts f JOIN games g ON g.id = f.game WHERE f.day = $1"
     " ORDER BY g.points DESC, g.polls ASC, g.id ASC LIMIT $2",
-    "SELECT " ROW_COLUMNS " FROM (SELECT *, row_number() OVER (PARTITION BY name ORDER BY points DESC, polls ASC,"
+    "SELECT " ROW_COLUMNS
+    " FROM (SELECT *, row_number() OVER (PARTITION BY name ORDER BY points DESC, polls ASC,"
     " id ASC) AS place FROM games WHERE delay = $1) AS g WHERE g.place = 1"
     " ORDER BY g.points DESC, g.polls ASC, g.id ASC LIMIT $2",
     "SELECT " ROW_COLUMNS " FROM games g WHERE g.id = $1",

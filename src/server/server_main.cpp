@@ -35,7 +35,7 @@ struct Options {
 [[noreturn]] void usage(const std::string& why) {
     std::fprintf(stderr,
                  "tavlik-server: %s\nusage: tavlik-server [--listen ADDR:PORT] [--database postgresql://...|FILE]"
-                  " [--page FILE] [--verifiers N] [--connections N] [--per-address N] [--per-name N]\n",
+                 " [--page FILE] [--verifiers N] [--connections N] [--per-address N] [--per-name N]\n",
                  why.c_str());
     std::exit(2);
 }

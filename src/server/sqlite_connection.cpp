@@ -68,7 +68,9 @@ public:
     std::int64_t integer(int column) { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        return bytes == nullptr
+                   ? std::string()
+                   : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
     }
 
 private:
@@ -88,8 +90,8 @@ struct Using {
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
             const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw StoreUnavailable("SQLite: cannot open " + path + ": " + why);
@@ -126,14 +128,15 @@ public:
         return use.statement.text(0);
     }
     bool claimName(const std::string& name, const std::string& tokenHash, std::int64_t at) override {
-        Using use(statement("INSERT INTO names (name, token_hash, claimed) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
+        Using use(
+            statement("INSERT INTO names (name, token_hash, claimed) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
         use.statement.bind(1, name).bind(2, tokenHash).bind(3, at).step();
         return sqlite3_changes(db_) == 1;
     }
     std::optional<std::int64_t> insertGame(const Submission& s) override {
-        Using use(statement(
-            "INSERT INTO games (name, recording_hash, recording, points, mazes, polls, delay, daily, sent) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, nullif(?8, ''), ?9) ON CONFLICT DO NOTHING RETURNING id"));
+        Using use(
+            statement("INSERT INTO games (name, recording_hash, recording, points, mazes, polls, delay, daily, sent) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, nullif(?8, ''), ?9) ON CONFLICT DO NOTHING RETURNING id"));
         use.statement.bind(1, s.name).bind(2, s.recordingHash).bind(3, s.recording).bind(4, s.game.points);
         use.statement.bind(5, s.game.mazes).bind(6, static_cast<std::int64_t>(s.game.polls)).bind(7, s.game.delay);
         use.statement.bind(8, s.game.daily).bind(9, s.sentAt);

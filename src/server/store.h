@@ -34,8 +34,8 @@ enum class Outcome { Kept, KeptAndClaimed, Duplicate, TokenMissing, TokenWrong }
 
 struct SubmitResult {
     Outcome outcome = Outcome::Kept;
-    std::int64_t id = 0;     // the game's, when kept (or kept before)
-    bool ranked = false;     // a daily game: the first of its name on its date
+    std::int64_t id = 0;  // the game's, when kept (or kept before)
+    bool ranked = false;  // a daily game: the first of its name on its date
 };
 
 struct GameRow {

@@ -2,8 +2,8 @@
 // what it refuses and why, the names' tokens, and the boards showing names as text.
 #include "server/hall_service.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -173,13 +173,17 @@ TEST_P(HallServiceTest, RefusesWhatItCannotProveOrRead) {
              Case{"an over-long recording", game_("Cy", overLong), 413, "longer than 1048576"},
              Case{"a deflate bomb", json{{"name", "Cy"}, {"payload", bomb}}.dump(), 413, "longer than 1048576"},
              Case{"a broken payload", json{{"name", "Cy"}, {"payload", "!!"}}.dump(), 413, "not base64url"},
-             Case{"a compressed body", game_("Cy", game.recording), 415, "Content-Encoding",
+             Case{"a compressed body",
+                  game_("Cy", game.recording),
+                  415,
+                  "Content-Encoding",
                   {{"Content-Encoding", "gzip"}}},
          }) {
         const Answer answer = postText(c.body, c.headers);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.dump();
         ASSERT_TRUE(answer.body.is_object()) << c.what;
-        EXPECT_NE(answer.body.value("refused", "").find(c.refusal), std::string::npos) << c.what << ": " << answer.body.dump();
+        EXPECT_NE(answer.body.value("refused", "").find(c.refusal), std::string::npos)
+            << c.what << ": " << answer.body.dump();
     }
     // Nothing refused was kept: the name is still free for its first game.
     const Answer kept = post(json{{"name", "Cy"}, {"payload", replayPayload(game.recording)}});
@@ -212,7 +216,8 @@ TEST_P(HallServiceTest, GamesSentAtOnceAreAllKept) {
     constexpr int kClients = 6;
     constexpr int kGames = 4;
     std::vector<std::string> recordings;
-    for (int i = 0; i < kClients * kGames; ++i) recordings.push_back(autoplayGame(8000.0f + static_cast<float>(i)).recording);
+    for (int i = 0; i < kClients * kGames; ++i)
+        recordings.push_back(autoplayGame(8000.0f + static_cast<float>(i)).recording);
     std::vector<std::vector<long long>> ids(kClients);
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {

@@ -19,8 +19,8 @@ inline script::Script goldenScript(const std::string& name) {
 // The golden runs whose games a recording can hold: the built-in mazes, no field set by hand.
 inline std::vector<std::string> recordableGoldenRuns() {
     std::vector<std::string> names;
-    for (const char* name : {"first_maze", "force_limit", "forty_mazes", "game_over_again", "pause", "rollover",
-                             "stage_clear"}) {
+    for (const char* name :
+         {"first_maze", "force_limit", "forty_mazes", "game_over_again", "pause", "rollover", "stage_clear"}) {
         const script::Script golden = goldenScript(name);
         if (golden.mazesFile.empty() && golden.sets.empty()) names.emplace_back(name);
     }

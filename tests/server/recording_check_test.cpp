@@ -61,7 +61,8 @@ TEST(RecordingCheck, RefusesWhatTheReplayDoesNotProve) {
         const char* refusal;
     };
     for (const Case& c : {
-             Case{"a forged end", replaced(text, endLine, records::recordedEndLine(more)), "does not reach its recorded end"},
+             Case{"a forged end", replaced(text, endLine, records::recordedEndLine(more)),
+                  "does not reach its recorded end"},
              Case{"an edited key", replaced(text, keyLine, editedKey), "does not reach its recorded end"},
              Case{"another mazes file", replaced(text, "\ntime ", "\nmazes /etc/passwd\ntime "), "says more"},
              Case{"a changed field", replaced(text, "\ntime ", "\nset 5 score 9990\ntime "), "says more"},
