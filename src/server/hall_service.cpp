@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBoardLength = 100;
 constexpr int kEarlierDays = 30;
-constexpr long long kDaySeconds = 24 * 60 * 60;
+constexpr long long kDaySeconds = 24LL * 60 * 60;
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body) {
     response.status = status;

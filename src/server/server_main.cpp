@@ -32,13 +32,11 @@ struct Options {
     ServiceSettings settings;
 };
 
-[[noreturn]] void usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "tavlik-server: %s\nusage: tavlik-server [--listen ADDR:PORT] [--database postgresql://...|FILE]"
-                 " [--page FILE] [--verifiers N] [--connections N] [--per-address N] [--per-name N]\n",
-                 why.c_str());
-    std::exit(2);
-}
+struct UsageError {
+    std::string why;
+};
+
+[[noreturn]] void usage(const std::string& why) { throw UsageError{why}; }
 
 int number(const std::string& option, const std::string& text, int least, int most) {
     std::size_t used = 0;
@@ -56,14 +54,14 @@ int number(const std::string& option, const std::string& text, int least, int mo
 
 // The state folder: systemd's StateDirectory, else the user's own.
 std::filesystem::path stateFolder() {
-    if (const char* given = std::getenv("STATE_DIRECTORY"); given != nullptr && *given != '\0') {
+    if (const char* given = secure_getenv("STATE_DIRECTORY"); given != nullptr && *given != '\0') {
         const std::string first = std::string(given).substr(0, std::string(given).find(':'));
         return first;
     }
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && *xdg == '/') {
+    if (const char* xdg = secure_getenv("XDG_STATE_HOME"); xdg != nullptr && *xdg == '/') {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    } else if (const char* home = secure_getenv("HOME"); home != nullptr && *home == '/') {
         base = std::filesystem::path(home) / ".local/state";
     } else {
         usage("no state folder: set HOME, XDG_STATE_HOME or --database");
@@ -128,7 +126,16 @@ Options readOptions(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options = readOptions(std::vector<std::string>(argv + 1, argv + argc));
+    Options options;
+    try {
+        options = readOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr,
+                     "tavlik-server: %s\nusage: tavlik-server [--listen ADDR:PORT] [--database postgresql://...|FILE]"
+                     " [--page FILE] [--verifiers N] [--connections N] [--per-address N] [--per-name N]\n",
+                     error.why.c_str());
+        return 2;
+    }
     if (options.settings.verifiers == ServiceSettings{}.verifiers) {
         options.settings.verifiers = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     }
@@ -149,16 +156,16 @@ int main(int argc, char** argv) {
         }
         std::atomic<bool> ended{false};
         std::thread stopper([&] {
-            int signal = 0;
-            sigwait(&ending, &signal);
+            const timespec tick{0, 200'000'000};
+            while (!ended && sigtimedwait(&ending, nullptr, &tick) < 0) {
+            }
             // A stop before the listening began would not end it.
             while (!service.listening() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             service.stop();
         });
         std::fprintf(stderr, "tavlik-server: serving on %s:%d\n", options.host.c_str(), options.port);
         service.listen();
-        ended = true;
-        pthread_kill(stopper.native_handle(), SIGTERM);  // when listening ended on its own
+        ended = true;  // also when listening ended on its own
         stopper.join();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik-server: %s\n", error.what());
