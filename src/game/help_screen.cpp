@@ -65,7 +65,7 @@ void showHelp(Game& game) {
     console.setColour(kYellow, 0);
     console.printText("ON", true);
     printLines(console, kHelpBottom);
-    while (console.pollKey().none()) game.services.clock.waitForKey();
+    while (console.pollKey().none() && !runEnded(game)) game.services.clock.waitForKey();
     game.phase = Phase::Exit;
 }
 

@@ -12,7 +12,6 @@ namespace tavlik::records {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 256;
 constexpr std::int64_t kMaxPoints = 1'000'000'000'000'000;
 constexpr std::int64_t kMaxMazes = 1'000'000'000'000;
 
@@ -96,7 +95,7 @@ TableReading readTableText(std::string_view text) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const std::string where = "line " + std::to_string(i + 1);
-        if (line.size() > kMaxLine) return fault(where + " is too long");
+        if (line.size() > kMaxLineBytes) return fault(where + " is too long");
         if (line.starts_with("end ")) {
             if (i + 1 != lines.size()) return fault(where + ": lines after the end");
             if (line != endLine(reading.table.games.size())) return fault(where + ": the count of games is wrong");

@@ -18,6 +18,11 @@ namespace tavlik::records {
 inline constexpr std::string_view kTableHeader = "tavlik-hall-of-fame 1";
 // Far more than a lifetime of games (about 80,000): a larger file is not one of ours.
 inline constexpr std::size_t kMaxTableBytes = std::size_t{8} << 20;
+// The longest line the reader takes, line feed left out.
+inline constexpr std::size_t kMaxLineBytes = 256;
+// The most games a table holds: so many lines of the longest length still fit in the reader's
+// bound, so no table the keeping writes is one its reader refuses.
+inline constexpr std::size_t kMostGames = kMaxTableBytes / (kMaxLineBytes + 1) - 2;
 
 std::string tableText(const HallOfFame& table);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/key.h"
+#include "support/escaped_text.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::script {
@@ -28,18 +29,22 @@ struct Line {
     [[noreturn]] void refuse(const std::string& why) const { throw ScriptError(number, why); }
 };
 
+// What a refusal quotes of the script: a short excerpt, escaped (a script may be any file).
+std::string excerpt(std::string_view text) { return support::escapedExcerpt(text); }
+std::string quotedExcerpt(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+
 // The next word as a poll or level number: decimal digits only. A minus sign is refused: read
 // as an unsigned number, "-1" would be 2^64 - 1.
 std::uint64_t readNumber(Line& line) {
     std::string word;
-    if (!(line.words >> word)) line.refuse("cannot read \"" + line.text + "\"");
+    if (!(line.words >> word)) line.refuse("cannot read " + quotedExcerpt(line.text));
     if (word.size() > 1 && word[0] == '-' && word.find_first_not_of("0123456789", 1) == std::string::npos) {
-        line.refuse("a poll or level is 0 or more, not " + word);
+        line.refuse("a poll or level is 0 or more, not " + excerpt(word));
     }
     std::uint64_t value = 0;
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (error != std::errc{} || stop != end) line.refuse("cannot read \"" + line.text + "\"");
+    if (error != std::errc{} || stop != end) line.refuse("cannot read " + quotedExcerpt(line.text));
     return value;
 }
 
@@ -69,7 +74,7 @@ std::string keyNamed(const std::string& name, const Line& line) {
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1) return name;
     if (const auto byte = hexByte(name)) return std::string(1, *byte);
-    line.refuse("unknown key " + name);
+    line.refuse("unknown key " + excerpt(name));
 }
 
 // One key: a name, or "0x00 0xNN" for any extended key (code 0 and a scan code).
@@ -80,11 +85,11 @@ std::string readKey(Line& line) {
     if (std::string scan; line.words >> scan) {
         const auto code = hexByte(scan);
         if (name != "0x00" || !code) {
-            line.refuse("an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+            line.refuse("an extended key is written 0x00 0xNN, not " + quotedExcerpt(name + " " + scan));
         }
         key += *code;
     }
-    if (std::string extra; line.words >> extra) line.refuse("one key only, not \"" + extra + "\" as well");
+    if (std::string extra; line.words >> extra) line.refuse("one key only, not " + quotedExcerpt(extra) + " as well");
     return key;
 }
 
@@ -102,7 +107,7 @@ float readTime(Line& line) {
     std::string text;
     line.words >> text;
     const auto time = readTimeOfDay(text);
-    if (!time) line.refuse("bad time " + text);
+    if (!time) line.refuse("bad time " + excerpt(text));
     return *time;
 }
 
@@ -111,7 +116,7 @@ std::set<std::string> readWhat(Line& line) {
     static const std::set<std::string> everything{"screen", "state", "sound"};
     std::set<std::string> what;
     for (std::string word; line.words >> word;) {
-        if (!everything.count(word)) line.refuse("cannot show \"" + word + "\" (screen, state or sound)");
+        if (!everything.count(word)) line.refuse("cannot show " + quotedExcerpt(word) + " (screen, state or sound)");
         what.insert(word);
     }
     return what.empty() ? everything : what;
@@ -206,7 +211,7 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
         Line line{std::istringstream(text), text, {}, number, directory, script, lastEvent};
         if (!(line.words >> line.verb) || line.verb[0] == '#') continue;
         const auto reader = verbReaders().find(line.verb);
-        if (reader == verbReaders().end()) line.refuse("cannot read \"" + text + "\"");
+        if (reader == verbReaders().end()) line.refuse("cannot read " + quotedExcerpt(text));
         reader->second(line);
     }
     // With `endlevel` and no `end`, kMostPolls is the end.

@@ -47,9 +47,6 @@ CheckResult checkRecording(std::string_view recording, const CheckLimits& limits
     });
     try {
         game::runGame(replay.game);
-    } catch (const records::ReplayAtEnd&) {
-    } catch (const records::ReplayStopped&) {
-        return refused("the replay was stopped before its game's end");
     } catch (const CpuSpent&) {
         return refused("the replay took more than its share of processor time");
     } catch (const std::exception& error) {

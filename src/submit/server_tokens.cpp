@@ -19,7 +19,7 @@ constexpr std::size_t kMostBytes = 1 << 16;
 
 std::string lines(int folder) {
     std::string why;
-    return records::readSmallFile(folder, kFile, kMostBytes, why).value_or("");
+    return records::readSmallFile(folder, kFile, kMostBytes, false, why).value_or("");
 }
 
 bool sameEntry(const std::string& line, const std::string& prefix, const std::string& name) {

@@ -130,6 +130,53 @@ TEST_F(Scores, EscapeStopsAReplay) {
     EXPECT_TRUE(stopped.restored);
 }
 
+// A recorded /D999999 makes every frame a thousand seconds: the viewer's key is heard in the
+// middle of the pause, not at the next poll.
+TEST_F(Scores, EscapeOrCtrlCEndsAReplayInTheMiddleOfAFrame) {
+    const fs::path recording = state_ / "slow.script";
+    std::ofstream(recording) << "args /D999999\ntime 12:00:00.00\n# recorded end: points=3 mazes=0 polls=9\nend 10\n";
+    const struct {
+        const char* key;
+        int status;
+    } cases[] = {{"\x1b", 0}, {"\x03", 130}};
+    for (const auto& c : cases) {
+        PtySession session({"--replay", recording.string()}, kUserScreen);
+        ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+        session.type(c.key);
+        EXPECT_TRUE(exitedWith(session.waitForExit(), c.status)) << c.status;
+        EXPECT_NE(shownText(session).find("Tavlik: the replay was stopped before its game's end"), std::string::npos)
+            << shownText(session);
+        EXPECT_TRUE(terminalRestored(session)) << c.status;
+    }
+}
+
+// A refused recording's faulty line once went to the terminal raw: a window title, a cleared
+// screen, a cursor report typed into the shell. Now every byte it quotes is escaped, and it
+// quotes only the start of a line.
+TEST_F(Scores, ARefusedRecordingIsQuotedEscapedAndShort) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"control strings",
+         "args x\nkey 3 \x1b]0;PWNED\x07\x1b[2J\x1b[6n\n# recorded end: points=0 mazes=0 polls=3\nend 4\n",
+         "tavlik: not a recording that can be replayed: script line 2: unknown key "
+         "\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[6n\n"},
+        {"any readable file", "root:x:0:0:root:/root:/bin/bash with a tail no message shows\n",
+         "tavlik: not a recording that can be replayed: script line 1: cannot read "
+         "\"root:x:0:0:root:/root:/bin/bash with a t...\"\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = state_ / "crafted.script";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const auto run = runWithStreams({"--replay", file.string()}, Stream::Null, Stream::Pipe, kDeadline);
+        ASSERT_TRUE(run.status && WIFEXITED(*run.status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(*run.status), 1) << c.what;
+        EXPECT_EQ(run.standardError, c.shown) << c.what;
+    }
+}
+
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     playShortGame();
     fs::path recording;
@@ -163,6 +210,18 @@ TEST_F(Scores, AnEmptyTableSaysSo) {
     EXPECT_EQ(WEXITSTATUS(*run.status), 0) << run.standardError;
     EXPECT_EQ(run.standardOutput, "Tavlik: no games kept yet\n");
     EXPECT_FALSE(fs::exists(state_ / "tavlik")) << "showing the scores makes no folder";
+}
+
+// A folder the game refuses is named for what it is, and is no table the next game sets aside.
+TEST_F(Scores, ALinkedRecordsFolderIsRefusedAsALink) {
+    fs::create_directory(state_ / "real");
+    fs::permissions(state_ / "real", fs::perms::owner_all);
+    fs::create_directory_symlink(state_ / "real", state_ / "tavlik");
+    const auto run = scores();
+    ASSERT_TRUE(run.status && WIFEXITED(*run.status));
+    EXPECT_EQ(WEXITSTATUS(*run.status), 1);
+    EXPECT_EQ(run.standardError, "tavlik: the records cannot be read: " + (state_ / "tavlik").string() +
+                                     " is a symbolic link, not a folder\n");
 }
 
 TEST_F(Scores, ShowTheGamesKept) {

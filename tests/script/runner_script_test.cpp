@@ -121,6 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"EndNotANumber", "end 5x", "cannot read \"end 5x\""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A script may be any file, a crafted recording or a link: what a refusal quotes of it is a
+// short excerpt, its control characters escaped, so nothing it holds reaches the terminal.
+TEST(RefusedLineText, QuotesAShortEscapedExcerpt) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"key 3 \x1b]0;PWNED\x07\x1b[2J", "script line 2: unknown key \\x1b]0;PWNED\\x07\\x1b[2J"},
+        {"\x1b[6n", "script line 2: cannot read \"\\x1b[6n\""},
+        {"time \x9b"
+         "2J",
+         "script line 2: bad time \\x9b2J"},
+        {"key 3 \xc2\x9d"
+         "52;c;aGk=\x07",
+         "script line 2: unknown key \\xc2\\x9d52;c;aGk=\\x07"},
+        {"root:x:0:0:root:/root:/bin/bash and the rest of the file's first line",
+         "script line 2: cannot read \"root:x:0:0:root:/root:/bin/bash and the ...\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            read(std::string("# first line\n") + c.line);
+            ADD_FAILURE() << "read without complaint: " << c.message;
+        } catch (const ScriptError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 // HACKING.md describes the script for its users; the reader must know exactly the verbs it
 // names.
 TEST(RunnerScript, ReadsExactlyTheVerbsTheGuideDescribes) {

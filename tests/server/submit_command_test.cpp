@@ -33,11 +33,23 @@ TEST(SubmitCommand, ClaimsANameKeepsItsTokenAndSendsItAgain) {
     const auto folder = std::filesystem::temp_directory_path() / ("tavlik_submit_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    struct Remove {
+        std::filesystem::path folder;
+        ~Remove() { std::filesystem::remove_all(folder); }
+    } remove{folder};
     const auto store = openStore((folder / "hall.sqlite").string(), 4);
     HallService service(*store, {});
     const int port = service.bindAnyPort("127.0.0.1");
     std::thread serving([&] { service.listen(); });
     while (!service.listening()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    struct Stop {
+        HallService& service;
+        std::thread& serving;
+        ~Stop() {
+            service.stop();
+            serving.join();
+        }
+    } stop{service, serving};
 
     std::vector<std::string> files;
     for (int i = 0; i < 2; ++i) {
@@ -59,10 +71,6 @@ TEST(SubmitCommand, ClaimsANameKeepsItsTokenAndSendsItAgain) {
     const Submitted other = submit(folder, files[0], port, "Gil\x7f");
     EXPECT_EQ(other.status, 1);
     EXPECT_NE(other.out.find("printable"), std::string::npos) << other.out;
-
-    service.stop();
-    serving.join();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

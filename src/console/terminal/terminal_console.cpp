@@ -17,8 +17,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kInterruptStatus = 128 + SIGINT;
-
 TerminalSize terminalSize(int fd) {
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -165,11 +163,11 @@ bool TerminalConsole::drawNow() {
 // A window too small for the screen holds the game: nothing goes on until it is large enough,
 // except that the user can end the program.
 void TerminalConsole::presentNow() {
-    while (!drawNow()) {
+    while (!drawNow() && !runEnd()) {
         do {
             waitOnce(TimePoint::max(), -1);
             keepHeldKeys();
-        } while (!redraw_);
+        } while (!redraw_ && !runEnd());
     }
 }
 
@@ -178,11 +176,16 @@ void TerminalConsole::presentNow() {
 void TerminalConsole::keepHeldKeys() {
     while (decoder_.hasKey()) {
         std::string key = decoder_.nextKey();
-        if (key == "\x1b") throw EndedWhileHeld{0};
-        if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
+        if (key == "\x1b") endRun(0);
+        if (key == "\x03") endRun(kInterruptStatus);
         // As many as the keyboard buffer holds.
-        if (keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
+        if (!runEnd() && keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
     }
+}
+
+// A replay's viewer is heard at once, in the middle of the longest pause.
+void TerminalConsole::watchTypedKeys() {
+    while (keysFromSource() && decoder_.hasKey()) watchTypedKey(Key::fromText(decoder_.nextKey()));
 }
 
 void TerminalConsole::waitForInput(TimePoint deadline) {
@@ -212,6 +215,7 @@ void TerminalConsole::waitOnce(TimePoint deadline, int extraFd) {
     }
     resumeIfContinued();
     settleEscape(after);
+    watchTypedKeys();
 }
 
 Console::TimePoint TerminalConsole::wakeTime(TimePoint now, TimePoint deadline) const {

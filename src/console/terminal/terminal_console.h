@@ -19,12 +19,6 @@ namespace tavlik::console {
 // terminal; nothing when both are.
 std::optional<std::string> terminalProblem();
 
-// Thrown out of a present or a wait when the user ends the program while the game is held
-// for a larger window: Escape (status 0, as in play) or Ctrl+C (status 130, as an interrupt).
-struct EndedWhileHeld {
-    int status;
-};
-
 // The Console on the user's terminal (standard input and output unless told otherwise): raw
 // keyboard, our own escape sequences, the signal handling that always gives the terminal
 // back. One at a time.
@@ -40,8 +34,8 @@ public:
     ~TerminalConsole() override;
 
     // While the window is too small it shows a notice and holds the game until the window is
-    // large enough; Escape or Ctrl+C then end the program (EndedWhileHeld). Other keys typed
-    // meanwhile wait for the game.
+    // large enough; Escape or Ctrl+C then end the run (status 0 or 130: runEnd()). Other keys
+    // typed meanwhile wait for the game.
     void present() override;
     void waitForInput(TimePoint deadline) override;
     // For a request waiting on the sound queue: returns when `extraFd` (if >= 0) is readable
@@ -77,6 +71,7 @@ private:
     void presentNow();
     bool drawNow();
     void keepHeldKeys();
+    void watchTypedKeys();
     void waitOnce(TimePoint deadline, int extraFd);
     TimePoint wakeTime(TimePoint now, TimePoint deadline) const;
     void readWaitingInput();

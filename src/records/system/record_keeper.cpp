@@ -2,7 +2,6 @@
 
 #include "records/ended_game.h"
 #include "records/records_folder.h"
-#include "records/scores_text.h"
 #include "records/system/local_now.h"
 #include "records/system/records_folder_access.h"
 
@@ -23,22 +22,9 @@ void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     } else {
         kept.error = "there is no home folder to keep it in";
     }
-    games_.push_back({std::move(record), std::move(kept)});
+    games_.add(std::move(record), std::move(kept));
 }
 
-std::string RecordKeeper::endOfRunText() const {
-    std::string text;
-    bool whySaid = false;
-    for (const EndedGame& game : games_) {
-        for (const std::string& notice : game.kept.notices) text += notice + "\n";
-        if (game.kept.kept) {
-            text += endOfRunLine(game.record, game.kept.place, game.kept.games) + "\n";
-        } else {
-            text += notKeptLine(game.record, whySaid ? std::string() : game.kept.error) + "\n";
-            whySaid = true;
-        }
-    }
-    return text;
-}
+std::string RecordKeeper::endOfRunText() const { return games_.endOfRunText(); }
 
 }  // namespace tavlik::records

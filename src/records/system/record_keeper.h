@@ -25,21 +25,15 @@ public:
     // Every poll of `console` goes into the recording, with the key it read as typed.
     void attach(console::Console& console) override;
     void gameEnded(const platform::GameSummary& summary) override;
-    bool keysRecorded() const override { return false; }
 
     // One line for each game of the run, its place or why it was not kept, and any notice
     // (a damaged table kept aside); the reason a record could not be kept is said once.
     std::string endOfRunText() const;
 
 private:
-    struct EndedGame {
-        GameRecord record;
-        KeepResult kept;
-    };
-
     RecordingWriter writer_;
     RecordingTimeOfDay recordedTime_;
-    std::vector<EndedGame> games_;
+    RunRecords games_;
 };
 
 }  // namespace tavlik::records
