@@ -36,10 +36,14 @@ DailyReading readDailyLine(std::string_view recording) {
         std::size_t end = recording.find('\n', start);
         if (end == std::string_view::npos) end = recording.size();
         const std::string_view line = recording.substr(start, end - start);
+        if (line == "testclock") {
+            return {{}, "the recording was made on the tests' fixed clock: no hall of fame takes it as a real game"};
+        }
         if (line.substr(0, kVerb.size()) == kVerb) {
             const std::string_view date = line.substr(kVerb.size());
-            if (!reading.date.empty()) return {{}, "the recording names two daily dates"};
             if (!isDate(date)) return {{}, "the recording's daily date is no date"};
+            // Each start-up of a daily names its date; a game has one.
+            if (!reading.date.empty() && reading.date != date) return {{}, "the recording names two daily dates"};
             reading.date = std::string(date);
         }
         start = end + 1;

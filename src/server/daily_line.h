@@ -1,5 +1,7 @@
 #pragma once
-// A daily game's recording names its UTC date on a runner line `daily YYYY-MM-DD`.
+// A daily game's recording names its UTC date on a runner line `daily YYYY-MM-DD` (before each
+// start-up's `time`, which the script reader checks is that date's daily time); one made on the
+// tests' fixed clock says `testclock`, and is no real game.
 #include <string>
 #include <string_view>
 
@@ -7,7 +9,7 @@ namespace tavlik::server {
 
 struct DailyReading {
     std::string date;   // empty when the recording is no daily game
-    std::string fault;  // why the line cannot be taken
+    std::string fault;  // why the recording cannot be taken
 };
 
 DailyReading readDailyLine(std::string_view recording);

@@ -29,13 +29,13 @@ CheckResult checkRecording(std::string_view recording, const CheckLimits& limits
     if (recording.size() > limits.mostBytes) {
         return refused("the recording is longer than " + std::to_string(limits.mostBytes) + " bytes");
     }
+    const DailyReading daily = readDailyLine(recording);
+    if (!daily.fault.empty()) return refused(daily.fault);
     auto reading = records::readReplayPlan(recording);
     if (!reading.plan) return refused("not a recording that can be replayed: " + reading.fault);
     if (reading.plan->end.polls > limits.mostPolls) {
         return refused("the game takes more than " + std::to_string(limits.mostPolls) + " polls");
     }
-    const DailyReading daily = readDailyLine(recording);
-    if (!daily.fault.empty()) return refused(daily.fault);
 
     const std::string args = reading.plan->args;
     records::Replayer replayer(std::move(*reading.plan));

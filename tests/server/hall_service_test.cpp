@@ -268,6 +268,29 @@ TEST_P(HallServiceTest, TooManyGamesUnderANameAreToldToWait) {
         << "another name is not held up";
 }
 
+// The store's side of the daily (no recording with a `daily` line is needed for it): only the
+// first daily of a name for a date is on that date's board.
+TEST_P(HallServiceTest, OnlyTheFirstDailyOfANameForADateIsRanked) {
+    const auto daily = [](const std::string& name, const std::string& date, std::int64_t points, int n) {
+        ProvenGame game{points, 1, 100, 100000, date};
+        return Submission{
+            name, name + " token", name + " token", "recording " + std::to_string(n), "hash " + std::to_string(n),
+            game, 1798761600};
+    };
+    EXPECT_TRUE(store_->submit(daily("Ida", "2027-01-01", 30, 1)).ranked);
+    EXPECT_FALSE(store_->submit(daily("Ida", "2027-01-01", 900, 2)).ranked) << "a better second try is not ranked";
+    EXPECT_TRUE(store_->submit(daily("Ida", "2027-01-02", 60, 3)).ranked);
+    EXPECT_TRUE(store_->submit(daily("Jo", "2027-01-01", 90, 4)).ranked);
+    const auto board = store_->dailyBoard("2027-01-01", 10);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].name, "Jo");
+    EXPECT_EQ(board[1].name, "Ida");
+    EXPECT_EQ(board[1].points, 30);
+    const json page = json::parse(get("/api/boards/daily/2027-01-01")->body);
+    EXPECT_EQ(page["games"].size(), 2u);
+    EXPECT_EQ(page["earlier_days"], json({"2027-01-02", "2027-01-01"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, HallServiceTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& database) { return database.param; });
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "recorded_games.h"
+#include "server/daily_line.h"
 
 namespace tavlik::server {
 namespace {
@@ -97,6 +98,41 @@ TEST(RecordingCheck, IsBoundedInSizePollsAndProcessorTime) {
         EXPECT_NE(checked.refusal.find(c.refusal), std::string::npos) << c.what << ": " << checked.refusal;
     }
     EXPECT_TRUE(checkRecording(game.recording, limits(game.recording.size(), game.end.polls, 5000)).game);
+}
+
+TEST(DailyLine, NamesTheDateOrSaysWhyNot) {
+    struct Case {
+        const char* recording;
+        const char* date;
+        const char* fault;
+    };
+    for (const Case& c : {
+             Case{"args --daily\ndaily 2027-01-01\ntime 01:02:03.04\n", "2027-01-01", ""},
+             Case{"daily 2027-01-01\ntime 1\ndaily 2027-01-01\ntime 1\n", "2027-01-01", ""},
+             Case{"args /D50\ntime 12:00:00.00\n", "", ""},
+             Case{"daily 2027-01-01\ndaily 2027-01-02\n", "", "two daily dates"},
+             Case{"daily 2027-02-30\n", "", "no date"},
+             Case{"daily 27-01-01\n", "", "no date"},
+             Case{"testclock\ntime 12:00:00.00\n", "", "tests' fixed clock"},
+         }) {
+        const DailyReading reading = readDailyLine(c.recording);
+        EXPECT_EQ(reading.date, c.date) << c.recording;
+        EXPECT_NE(reading.fault.find(c.fault), std::string::npos) << c.recording << ": " << reading.fault;
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(reading.fault.empty()) << c.recording;
+        }
+    }
+    EXPECT_EQ(utcDate(0), "1970-01-01");
+    EXPECT_EQ(utcDate(1798761599), "2026-12-31");
+    EXPECT_EQ(utcDate(1798761600), "2027-01-01");
+}
+
+TEST(RecordingCheck, RefusesAGameOnTheTestsClock) {
+    std::string text = autoplayGame(4200.0f).recording;
+    text.insert(text.find("\ntime ") + 1, "testclock\n");
+    const CheckResult checked = checkRecording(text);
+    EXPECT_FALSE(checked.game);
+    EXPECT_NE(checked.refusal.find("tests' fixed clock"), std::string::npos) << checked.refusal;
 }
 
 }  // namespace
