@@ -2,8 +2,12 @@
 // what it refuses and why, the names' tokens, and the boards showing names as text.
 #include "server/hall_service.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -266,6 +270,32 @@ TEST_P(HallServiceTest, TooManyGamesUnderANameAreToldToWait) {
     EXPECT_FALSE(retryAfter.empty());
     EXPECT_EQ(post({{"name", "Eve"}, {"recording", autoplayGame(9100.0f).recording}}).status, 200)
         << "another name is not held up";
+}
+
+// A client that sends half a request and stalls is cut off, and the others are still served.
+TEST_P(HallServiceTest, AHalfSentRequestIsCut) {
+    finish();
+    ServiceSettings settings;
+    settings.requestTimeout = std::chrono::seconds(1);
+    start(settings);
+    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string half = "POST /api/games HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{\"name\":";
+    ASSERT_EQ(::send(stalled, half.data(), half.size(), 0), static_cast<ssize_t>(half.size()));
+    // Far beyond the server's 1 s, so that only a server that never cuts fails here.
+    const timeval wait{30, 0};
+    ::setsockopt(stalled, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    EXPECT_EQ(post({{"name", "Kim"}, {"recording", autoplayGame(9500.0f).recording}}).status, 200);
+    char answer[512];
+    ssize_t got = 0;
+    std::string whole;
+    while ((got = ::recv(stalled, answer, sizeof answer, 0)) > 0) whole.append(answer, static_cast<std::size_t>(got));
+    EXPECT_EQ(got, 0) << "the server closed the stalled connection: " << whole;
+    ::close(stalled);
 }
 
 // The store's side of the daily (no recording with a `daily` line is needed for it): only the
