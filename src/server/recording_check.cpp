@@ -42,9 +42,13 @@ CheckResult checkRecording(std::string_view recording, const CheckLimits& limits
     sim::SimulatedGame replay(replayer.timeOfDay(), mazes::MazeCatalogue(), args);
     replayer.attach(replay.console);
     const auto cpuEnd = threadCpu() + limits.mostCpu;
-    replay.console.setPollObserver([&](std::uint64_t poll) {
-        if (poll % 256 == 0 && threadCpu() > cpuEnd) throw CpuSpent{};
-    });
+    // Checked at polls and at waits both: a game may wait (at its game over, say) without polling.
+    std::uint64_t checks = 0;
+    const auto checkCpu = [&] {
+        if (++checks % 256 == 0 && threadCpu() > cpuEnd) throw CpuSpent{};
+    };
+    replay.console.setPollObserver([&](std::uint64_t) { checkCpu(); });
+    replay.time.addObserver([&](std::int64_t) { checkCpu(); });
     try {
         game::runGame(replay.game);
     } catch (const CpuSpent&) {
