@@ -11,6 +11,7 @@ namespace {
 
 // Several servers may start at once: the advisory lock lets one make the tables at a time.
 constexpr const char* kSchema = R"(
+SET client_min_messages = warning;
 SELECT pg_advisory_xact_lock(7240129);
 CREATE TABLE IF NOT EXISTS names (
   name TEXT PRIMARY KEY,
