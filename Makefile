@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: build play test deps test-deps bench install package web web-test clean
+.PHONY: build play test deps test-deps bench install package web web-lint web-test clean
 
 # Just the game: the tests and benchmarks are built by `make test` and `make bench`.
 build: deps
@@ -40,8 +40,14 @@ web:
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
+# ESLint (pinned by web/tests/package-lock.json) over the page's scripts, the worklet, the
+# tests and web/measure.
+web-lint:
+	@bash scripts/install-deps --web
+	@cd web && tests/node_modules/.bin/eslint --config tests/eslint.config.mjs --max-warnings 0 . measure
+
 # The golden runs under node, and the page in headless Chromium (web/tests).
-web-test: web
+web-test: web web-lint
 	@cd web/tests && node --test
 
 install: build

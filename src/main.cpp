@@ -1,6 +1,7 @@
 // Program entry: the game on the terminal, keeping the player's records; `--scores` and
 // `--replay`, which show those records.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@
 #include "submit/submit_command.h"
 #include "support/escaped_text.h"
 #include "support/random_source.h"
+#include "support/start_up_time.h"
 #include "support/system/system_time_of_day.h"
+#include "support/system/system_utc_date.h"
 
 namespace {
 
@@ -61,9 +64,21 @@ int onTerminal(Run&& run) {
 }
 
 int play(const std::string& commandLine) {
+    std::optional<support::FixedClock> testClock;
+    if (const char* fixed = secure_getenv(support::kTestClockVariable)) {
+        testClock = support::readTestClock(fixed);
+        if (!testClock) {
+            std::fprintf(stderr, "tavlik: %s is not a UTC date and a time of day, YYYY-MM-DDTHH:MM:SS.hh\n",
+                         support::kTestClockVariable);
+            return 2;
+        }
+    }
     return onTerminal([&] {
         support::SystemTimeOfDay systemTime;
-        records::RecordKeeper keeper(commandLine, systemTime);
+        support::SystemUtcDate systemDate;
+        support::StartUpTime startUpTime(game::hasDailySwitch(game::normaliseCommandLine(commandLine)), testClock,
+                                         systemTime, systemDate);
+        records::RecordKeeper keeper(commandLine, startUpTime);
         const int status = playOnTerminal(keeper, commandLine, [](platform::TerminalPlatform&) {});
         std::fputs(keeper.endOfRunText().c_str(), stdout);
         return status;

@@ -80,8 +80,6 @@ public:
     // (TimePoint::max(): no deadline), reading input as it arrives and showing changes as
     // their refresh comes. Returns at once after one look when the deadline has passed.
     virtual void waitForInput(TimePoint deadline) = 0;
-    // Puts the user's terminal back as it was found. Safe to call more than once.
-    virtual void restoreConsole() = 0;
 
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }

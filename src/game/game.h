@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -13,6 +15,14 @@
 #include "support/time_of_day.h"
 
 namespace tavlik::game {
+
+// The help screen's rows that tell of the front end itself (rows 2 and 3, 19 to 22): its own
+// switches and where to read more. The terminal's by default; a page has no --scores or man.
+struct HelpNotes {
+    std::array<std::string_view, 2> top{"--scores    hall of fame", "--replay [N|FILE]  replay"};
+    std::array<std::string_view, 4> bottom{"--daily   today's game", "--arrows  arrows, P pause",
+                                           "The Tavlik developers", "More: man tavlik"};
+};
 
 // What the game uses outside its state: the platform's parts by name, and the mazes and the
 // random source, which are the same on every platform.
@@ -36,6 +46,7 @@ struct Services {
     mazes::MazeCatalogue& catalogue;
     support::RandomSource& random;
     std::string rawCommandLine;  // the text after the program's name, as the platform gives it
+    HelpNotes helpNotes;
 };
 
 // The one context every phase handler takes.

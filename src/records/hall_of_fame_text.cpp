@@ -18,7 +18,8 @@ constexpr std::int64_t kMaxMazes = 1'000'000'000'000;
 std::string gameLine(const GameRecord& game) {
     return "game points=" + std::to_string(game.points) + " mazes=" + std::to_string(game.mazes) +
            " delay=" + std::to_string(game.delayCount) + " ended=" + dateTimeText(game.ended) +
-           " arrows=" + (game.arrows ? "yes" : "no") + " recording=" + (game.recording.empty() ? "-" : game.recording);
+           " arrows=" + (game.arrows ? "yes" : "no") + (game.daily ? " daily=" + support::dateText(*game.daily) : "") +
+           " recording=" + (game.recording.empty() ? "-" : game.recording);
 }
 
 std::string endLine(std::size_t games) { return "end games=" + std::to_string(games); }
@@ -51,13 +52,17 @@ std::optional<GameRecord> readGameLine(std::string_view line) {
     const auto endedText = field(line, "ended");
     const auto ended = endedText ? readDateTime(*endedText) : std::nullopt;
     const auto arrows = field(line, "arrows");
+    // Only a daily game's line has the field.
+    const auto dailyText = line.starts_with("daily=") ? field(line, "daily") : std::nullopt;
+    const auto daily = dailyText ? support::readDate(*dailyText) : std::nullopt;
     const auto recording = field(line, "recording");
-    if (!points || !mazes || !delay || !ended || !arrows || (*arrows != "yes" && *arrows != "no") || !recording ||
-        (*recording != "-" && !isRecordingName(*recording)) || !line.empty()) {
+    if (!points || !mazes || !delay || !ended || !arrows || (*arrows != "yes" && *arrows != "no") ||
+        (dailyText && !daily) || !recording || (*recording != "-" && !isRecordingName(*recording)) || !line.empty()) {
         return std::nullopt;
     }
     return GameRecord{*points, *mazes,           *delay,
-                      *ended,  *arrows == "yes", *recording == "-" ? std::string() : std::string(*recording)};
+                      *ended,  *arrows == "yes", *recording == "-" ? std::string() : std::string(*recording),
+                      daily};
 }
 
 bool isTableByte(char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); }

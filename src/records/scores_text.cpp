@@ -80,14 +80,18 @@ std::string scoresText(const HallOfFame& table) {
         const GameRecord& game = table.games[order[i]];
         text += padLeft(ordinal(i + 1), 5) + padLeft(groupedNumber(game.points), 13) +
                 padLeft(groupedNumber(game.mazes), 8) + "  " + padRight(delaySwitch(game.delayCount), 9) +
-                shownDate(game.ended) + (game.arrows ? "  --arrows" : "") + "\n";
+                shownDate(game.ended) + (game.arrows ? "  --arrows" : "") + (game.daily ? "  --daily" : "") + "\n";
     }
     return text;
 }
 
-std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games) {
+std::string placeLine(const GameRecord& game, std::size_t place, std::size_t games) {
     return "Tavlik: " + pointsAndMazesText(game.points, game.mazes) + ": " + ordinal(place) + " best of " +
-           counted(static_cast<std::int64_t>(games), "game", "games") + " (tavlik --scores)";
+           counted(static_cast<std::int64_t>(games), "game", "games");
+}
+
+std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games) {
+    return placeLine(game, place, games) + " (tavlik --scores)";
 }
 
 std::string notKeptLine(const GameRecord& game, const std::string& why) {

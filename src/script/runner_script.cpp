@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "console/key.h"
+#include "game/command_line.h"
+#include "support/daily_time.h"
 #include "support/escaped_text.h"
 #include "support/time_of_day.h"
 
@@ -93,22 +95,34 @@ std::string readKey(Line& line) {
     return key;
 }
 
-// One two-digit field of a time, after its separator (none before the hours), below a limit.
-std::optional<int> timeField(const char*& at, const char* end, char separator, int limit) {
-    if (separator != '\0' && (at == end || *at++ != separator)) return std::nullopt;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (end - at < 2 || !digit(at[0]) || !digit(at[1])) return std::nullopt;
-    const int value = (at[0] - '0') * 10 + (at[1] - '0');
-    at += 2;
-    return value < limit ? std::optional<int>(value) : std::nullopt;
-}
-
 float readTime(Line& line) {
     std::string text;
     line.words >> text;
-    const auto time = readTimeOfDay(text);
+    const auto time = support::readTimeOfDay(text);
     if (!time) line.refuse("bad time " + excerpt(text));
+    if (const auto& date = line.script.daily) {
+        if (*time != support::dailyTimeOfDay(*date)) {
+            line.refuse("the time " + text + " is not the daily time of " + support::dateText(*date));
+        }
+    }
     return *time;
+}
+
+// A daily's date stands after the command line that asked for it and before the times it
+// tells of: a time before it would be no daily's.
+void readDaily(Line& line) {
+    std::string text;
+    line.words >> text;
+    const auto date = support::readDate(text);
+    if (!date) line.refuse("a daily line takes a date written YYYY-MM-DD, not " + quotedExcerpt(text));
+    if (!game::hasDailySwitch(game::normaliseCommandLine(line.script.args))) {
+        line.refuse("a daily line follows an args line that holds --daily");
+    }
+    if (!line.script.daily && !line.script.times.empty()) line.refuse("a daily line comes before the time lines");
+    if (std::string extra; line.words >> extra) {
+        line.refuse("a daily line takes one date, not " + quotedExcerpt(extra) + " as well");
+    }
+    line.script.daily = date;
 }
 
 // What to print: the words that follow, or everything.
@@ -172,6 +186,8 @@ const std::map<std::string_view, VerbReader>& verbReaders() {
          }},
         {"set", readSet},
         {"autoplay", [](Line& line) { line.script.autoplay = true; }},
+        {"daily", readDaily},
+        {"testclock", [](Line& line) { line.script.testClock = true; }},
         {"showlevel",
          [](Line& line) {
              const std::uint64_t level = readNumber(line);
@@ -184,18 +200,6 @@ const std::map<std::string_view, VerbReader>& verbReaders() {
 }
 
 }  // namespace
-
-// Nothing but the form: "08:30:15.250" must not pass as 2.5 seconds later.
-std::optional<float> readTimeOfDay(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const auto h = timeField(at, end, '\0', 24);
-    const auto m = timeField(at, end, ':', 60);
-    const auto s = timeField(at, end, ':', 60);
-    const auto hundredths = at == end ? std::optional<int>(0) : timeField(at, end, '.', 100);
-    if (!h || !m || !s || !hundredths || at != end) return std::nullopt;
-    return support::timeOfDayFrom(*h, *m, *s, *hundredths);
-}
 
 std::set<std::string> scriptVerbs() {
     std::set<std::string> verbs;
@@ -216,7 +220,10 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
     }
     // With `endlevel` and no `end`, kMostPolls is the end.
     if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
-    if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
+    if (script.times.empty()) {
+        script.times.push_back(script.daily ? support::dailyTimeOfDay(*script.daily)
+                                            : support::timeOfDayFrom(12, 0, 0, 0));
+    }
     return script;
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "records/ended_game.h"
+#include "records/scores_text.h"
 #include "records/store.h"
 #include "records/system/local_now.h"
 
@@ -85,8 +86,18 @@ public:
 
 }  // namespace
 
-void PageRecords::gameEnded(const platform::GameSummary& summary) {
+std::string PageRecords::scoresText() {
+    PageStore store;
+    const records::TableFound found = records::readStoredTable(store);
+    if (found.state == records::TableFound::State::Damaged || found.state == records::TableFound::State::Unreadable) {
+        return "Tavlik: the hall of fame could not be read (" + found.why + ")\n";
+    }
+    return records::scoresText(found.table);
+}
+
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
     records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
     PageStore store;
     records::KeepResult kept = records::keepGame(store, game, {});
     games_.add(std::move(game), std::move(kept));

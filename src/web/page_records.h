@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "records/keep_game.h"
+#include "support/calendar_date.h"
 
 namespace tavlik::web {
 
@@ -14,9 +15,13 @@ class PageRecords {
 public:
     static constexpr std::size_t kPageGames = 1000;
 
-    void gameEnded(const platform::GameSummary& summary);
-    // A line for each game of the run, as the terminal leaves them.
-    std::string endOfRunText() const { return games_.endOfRunText(); }
+    // `daily`: the UTC date of a daily game.
+    void gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily);
+    // A line for each game of the run, as the terminal leaves them but for its pointer to
+    // --scores: the page shows the hall of fame itself (scoresText).
+    std::string endOfRunText() const { return games_.endOfRunText(false); }
+    // The best ten of the stored table, as `tavlik --scores` prints them.
+    static std::string scoresText();
 
 private:
     records::RunRecords games_;

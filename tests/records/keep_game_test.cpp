@@ -188,5 +188,17 @@ TEST(RunRecords, SayTheReasonOnceAndEscapeWhatTheyShow) {
               "Tavlik: 60 points, 0 mazes: the record could not be kept\n");
 }
 
+// A kept game's line points to --scores on the terminal; a page shows its hall of fame itself.
+TEST(RunRecords, PointToScoresOnlyWhereAsked) {
+    RunRecords run;
+    KeepResult kept;
+    kept.kept = true;
+    kept.place = 2;
+    kept.games = 17;
+    run.add(gameOf(30), kept);
+    EXPECT_EQ(run.endOfRunText(), "Tavlik: 30 points, 0 mazes: 2nd best of 17 games (tavlik --scores)\n");
+    EXPECT_EQ(run.endOfRunText(false), "Tavlik: 30 points, 0 mazes: 2nd best of 17 games\n");
+}
+
 }  // namespace
 }  // namespace tavlik::records

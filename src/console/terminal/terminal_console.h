@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/keyboard_input.h"
 #include "console/presenter.h"
 #include "console/terminal/terminal_signals.h"
 
@@ -42,7 +42,10 @@ public:
     // or anything else happened (input, a signal, a lone ESC settling into Escape), and
     // meanwhile shows a changed screen when its refresh comes. No other wake-ups.
     void waitForEvent(int extraFd);
-    void restoreConsole() override;
+    // Puts the user's terminal back as it was found. Safe to call more than once. Only a
+    // terminal has a mode and a screen of the user's to give back, so this is its own, called by
+    // the platform that owns it (the page and the simulation have nothing to restore).
+    void restoreConsole();
 
 protected:
     std::string readKey() override;
@@ -76,7 +79,7 @@ private:
     TimePoint wakeTime(TimePoint now, TimePoint deadline) const;
     void readWaitingInput();
     void readInput(TimePoint now);
-    void settleEscape(TimePoint now);
+    void settleAfterPause(TimePoint now);
     [[noreturn]] void hangUp();
     void updateRestoreBytes();
 
@@ -84,9 +87,9 @@ private:
     termios original_{};
     FdOutput output_;
     Presenter presenter_{output_};
-    KeyDecoder decoder_;
+    KeyboardInput keyboard_;
     std::deque<std::string> keptKeys_;   // typed while the game was held
-    std::optional<TimePoint> settleAt_;  // when a lone ESC, or an unfinished sequence, settles
+    std::optional<TimePoint> settleAt_;  // when what waits for a pause settles, if the input stays silent
     TerminalSize size_{};
     bool sizeStale_ = true;
     bool redraw_ = true;  // the terminal needs bringing up to date whatever the model says

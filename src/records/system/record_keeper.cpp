@@ -4,11 +4,12 @@
 #include "records/records_folder.h"
 #include "records/system/local_now.h"
 #include "records/system/records_folder_access.h"
+#include "support/start_up_time.h"
 
 namespace tavlik::records {
 
-RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime)
-    : writer_(rawCommandLine), recordedTime_(systemTime, writer_) {}
+RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& startUpTime)
+    : writer_(rawCommandLine), recordedTime_(startUpTime, writer_) {}
 
 void RecordKeeper::attach(console::Console& console) {
     console.setPollListener([this](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text()); });
@@ -16,8 +17,11 @@ void RecordKeeper::attach(console::Console& console) {
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     GameRecord record = gameRecordOf(summary, localNow());
+    record.daily = recordedTime_.dailyDate();
     KeepResult kept;
-    if (const auto folder = recordsFolder()) {
+    if (recordedTime_.testClock()) {
+        kept.error = std::string(support::kTestClockVariable) + " fixed its clock for a test";
+    } else if (const auto folder = recordsFolder()) {
         kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
     } else {
         kept.error = "there is no home folder to keep it in";

@@ -14,11 +14,13 @@
 namespace tavlik::records {
 
 // The player's records for one run of the game: every start-up and poll goes into the run's
-// recording, each game that ends is kept in the hall of fame with its recording, and at the
-// exit the lines that tell the player what became of each game are ready.
+// recording, each game that ends is kept in the hall of fame with its recording (unless the
+// tests fixed the clock), and at the exit the lines that tell the player what became of each
+// game are ready.
 class RecordKeeper final : public platform::RunKeeper {
 public:
-    RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime);
+    // `startUpTime` gives the time of day of each start-up and says where it came from.
+    RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& startUpTime);
 
     // The time of day to give the game: each reading goes into the recording.
     support::TimeOfDay& timeOfDay() override { return recordedTime_; }
