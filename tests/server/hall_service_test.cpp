@@ -298,6 +298,48 @@ TEST_P(HallServiceTest, AHalfSentRequestIsCut) {
     ::close(stalled);
 }
 
+// A daily is taken on its date and the day after, at its date's daily time only, and only the
+// first of a name for a date is ranked on that date's board.
+TEST_P(HallServiceTest, DailiesAreTakenOnTheirDateAtTheirDailyTime) {
+    finish();
+    ServiceSettings settings;
+    settings.now = [] { return 1798761600LL + 12 * 3600; };  // 2027-01-01 12:00 UTC
+    start(settings);
+    const std::string today = testing::dailyGame("2027-01-01");
+    const Answer kept = post({{"name", "Lu"}, {"recording", today}});
+    ASSERT_EQ(kept.status, 200) << kept.body.dump();
+    EXPECT_EQ(kept.body["daily"], "2027-01-01");
+    EXPECT_EQ(kept.body["ranked"], true);
+    const std::string token = kept.body["token"];
+    EXPECT_EQ(
+        post({{"name", "Lu"}, {"token", token}, {"recording", testing::dailyGame("2027-01-01", 2)}}).body["ranked"],
+        false);
+    EXPECT_EQ(post({{"name", "Mo"}, {"recording", testing::dailyGame("2026-12-31")}}).status, 200) << "yesterday's";
+
+    std::string wrongTime = today;
+    const auto at = wrongTime.find("\ntime ") + 1;
+    wrongTime.replace(at, wrongTime.find('\n', at) - at, "time 12:00:00.00");
+    struct Case {
+        const char* what;
+        std::string recording;
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{"a wrong daily time", wrongTime, "is not the daily time"},
+             Case{"an old daily", testing::dailyGame("2026-12-29"), "is closed"},
+             Case{"a daily to come", testing::dailyGame("2027-01-02"), "has not begun"},
+         }) {
+        const Answer answer = post({{"name", "No"}, {"recording", c.recording}});
+        EXPECT_EQ(answer.status, 422) << c.what << ": " << answer.body.dump();
+        EXPECT_NE(answer.body.value("refused", "").find(c.refusal), std::string::npos)
+            << c.what << ": " << answer.body.dump();
+    }
+    const json board = json::parse(get("/api/boards/daily")->body);
+    ASSERT_EQ(board["games"].size(), 1u) << board.dump();
+    EXPECT_EQ(board["games"][0]["name"], "Lu");
+    EXPECT_EQ(board["games"][0]["mazes"], 1) << "the first daily of the name, not its better second";
+}
+
 // The store's side of the daily (no recording with a `daily` line is needed for it): only the
 // first daily of a name for a date is on that date's board.
 TEST_P(HallServiceTest, OnlyTheFirstDailyOfANameForADateIsRanked) {

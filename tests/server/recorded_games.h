@@ -8,6 +8,8 @@
 
 #include "recorded_game.h"
 #include "script/runner_script.h"
+#include "support/calendar_date.h"
+#include "support/daily_time.h"
 
 namespace tavlik::server::testing {
 
@@ -34,6 +36,16 @@ inline tools::RecordedGame autoplayGame(float seconds, int mazes = 1, const std:
     script.args = args;
     script.autoplay = true;
     return *tools::recordGame(script, static_cast<std::uint64_t>(mazes));
+}
+
+// A daily game of `date` (YYYY-MM-DD) as `tavlik --daily` records it: its start-up at the date's
+// daily time, the date on its `daily` line.
+inline std::string dailyGame(const std::string& date, int mazes = 1) {
+    const support::CalendarDate day{std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
+                                    std::stoi(date.substr(8, 2))};
+    std::string recording = autoplayGame(support::dailyTimeOfDay(day), mazes, "--daily").recording;
+    recording.insert(recording.find("\ntime ") + 1, "daily " + date + "\n");
+    return recording;
 }
 
 }  // namespace tavlik::server::testing
