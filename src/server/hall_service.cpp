@@ -203,16 +203,16 @@ void HallService::routes() {
             answerJson(response, 200, kept);
         }));
 
-    http_->Get("/api/boards/daily", guarded([=, this](const httplib::Request&, httplib::Response& response) {
+    http_->Get("/api/boards/daily", guarded([=](const httplib::Request&, httplib::Response& response) {
                    answerJson(response, 200, boardJson(dailyBoard(today()), replayLink));
                }));
     http_->Get(R"(/api/boards/daily/(\d{4}-\d{2}-\d{2}))",
-               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+               guarded([=](const httplib::Request& request, httplib::Response& response) {
                    if (!isDate(request.matches[1].str())) return refuse(response, 404, "no such date");
                    answerJson(response, 200, boardJson(dailyBoard(request.matches[1]), replayLink));
                }));
     http_->Get(R"(/api/boards/alltime/D(\d{1,5}))",
-               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+               guarded([=](const httplib::Request& request, httplib::Response& response) {
                    answerJson(response, 200, boardJson(allTimeBoard(request.matches[1]), replayLink));
                }));
     http_->Get(R"(/api/games/(\d{1,18}))",
@@ -230,16 +230,16 @@ void HallService::routes() {
                }));
 
     http_->Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/daily"); });
-    http_->Get("/daily", guarded([=, this](const httplib::Request&, httplib::Response& response) {
+    http_->Get("/daily", guarded([=](const httplib::Request&, httplib::Response& response) {
                    html(response, boardHtml(dailyBoard(today()), replayLink));
                }));
     http_->Get(R"(/daily/(\d{4}-\d{2}-\d{2}))",
-               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+               guarded([=](const httplib::Request& request, httplib::Response& response) {
                    if (!isDate(request.matches[1].str())) return refuse(response, 404, "no such date");
                    html(response, boardHtml(dailyBoard(request.matches[1]), replayLink));
                }));
     http_->Get(R"(/alltime/D(\d{1,5}))",
-               guarded([=, this](const httplib::Request& request, httplib::Response& response) {
+               guarded([=](const httplib::Request& request, httplib::Response& response) {
                    html(response, boardHtml(allTimeBoard(request.matches[1]), replayLink));
                }));
     http_->Get("/tavlik.html", [this](const httplib::Request&, httplib::Response& response) {
