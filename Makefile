@@ -2,6 +2,10 @@
 # CMake does the real work.
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The suite sleeps far more than it computes (the real binary in a pty at its own frame rate,
+# sound waits), so it runs many tests at once whatever the cores: on 2 cores the dev suite took
+# 133 s at -j 2 and 22 s at -j 16.
+TEST_JOBS ?= 16
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -19,7 +23,7 @@ play: build
 test: test-deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
-	@ctest --preset dev -j $(JOBS)
+	@ctest --preset dev -j $(TEST_JOBS)
 
 # Playing needs only the compiler, CMake and SDL2; the tests and benchmarks need more.
 deps:

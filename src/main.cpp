@@ -79,8 +79,10 @@ int play(const std::string& commandLine) {
         support::StartUpTime startUpTime(game::hasDailySwitch(game::normaliseCommandLine(commandLine)), testClock,
                                          systemTime, systemDate);
         records::RecordKeeper keeper(commandLine, startUpTime);
-        const int status = playOnTerminal(keeper, commandLine, [](platform::TerminalPlatform&) {});
-        std::fputs(keeper.endOfRunText().c_str(), stdout);
+        std::string hint;  // the line that tells a player of --arrows, or nothing
+        const int status = playOnTerminal(
+            keeper, commandLine, [&](const platform::TerminalPlatform& terminal) { hint = terminal.arrowKeysHint(); });
+        std::fputs((keeper.endOfRunText() + hint).c_str(), stdout);
         return status;
     });
 }

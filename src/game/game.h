@@ -32,7 +32,7 @@ struct Services {
         : platform(front),
           console(front.console()),
           tones(front.tones()),
-          clock(front),
+          clock(front.clock()),
           timeOfDay(front.timeOfDay()),
           catalogue(mazes),
           random(randomSource),
@@ -57,10 +57,11 @@ struct Game {
     // The --arrows switch: today's steering keys and a pause. Not part of the game's record,
     // which stays as it always was.
     bool arrowKeys = false;
-    // What the player's records keep of the game being played, beside the game's record.
+    // What the front end learns of the game being played, beside the game's record.
     struct Tally {
         std::int64_t rollovers = 0;
         std::int32_t mazesCleared = 0;
+        bool arrowKeyStopped = false;  // an arrow key was read in play without --arrows
     } tally;
 
     explicit Game(Services& gameServices) : services(gameServices) {}

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
                                "Phone: swipe, or the pad"}};
         status = game::runGame(services);
         platform.sound.stopSound();
-        platform.present();
+        platform.page.present();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
     }

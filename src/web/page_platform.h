@@ -22,14 +22,10 @@ public:
     explicit PagePlatform(bool daily) : time_(daily, std::nullopt, systemTime_, systemDate_) {}
 
     console::Console& console() override { return page; }
+    support::Clock& clock() override { return clock_; }
     sound::ToneDevice& tones() override { return sound; }
     support::TimeOfDay& timeOfDay() override { return time_; }
-    void present() override { page.present(); }
     void gameEnded(const platform::GameSummary& summary) override { records.gameEnded(summary, time_.dailyDate()); }
-
-    void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override { clock_.waitForKey(); }
-    void holdRefresh() override { clock_.holdRefresh(); }
 
     PageConsole page;
     PageSound sound{[this] { page.present(); }};

@@ -126,6 +126,31 @@ TEST_F(Scores, APausedGameIsReplayedToItsEndWithNothingTyped) {
     EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end"), std::string::npos) << replayed.shown;
 }
 
+// An arrow key read in play without --arrows stops the player; the run's last lines then say
+// how to steer with it. A keypad digit, or the arrow with the switch, adds nothing.
+TEST_F(Scores, AnArrowKeyWithoutTheSwitchEndsTheRunWithTheHint) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string key;
+        bool hinted;
+    };
+    const std::string hint = "Tavlik: the arrow keys steer with tavlik --arrows";
+    for (const Case& c : {Case{{"/D50"}, "\x1b[A", true}, Case{{"/D50"}, "\x1bOD", true}, Case{{"/D50"}, "8", false},
+                          Case{{"--arrows", "/D50"}, "\x1b[A", false}}) {
+        PtySession session(c.arguments, kUserScreen);
+        const GameScreen game(session);
+        startAtTheCentre(session, game);
+        session.type(c.key);
+        ASSERT_TRUE(endsOnEscape(session));
+        const std::string shown = shownText(session);
+        EXPECT_EQ(shown.find(hint) != std::string::npos, c.hinted) << testing::PrintToString(c.key) << "\n" << shown;
+        // The records' lines come first; the hint is the run's last line.
+        if (c.hinted) {
+            EXPECT_LT(shown.find("(tavlik --scores)"), shown.find(hint)) << shown;
+        }
+    }
+}
+
 TEST_F(Scores, EscapeStopsAReplay) {
     playShortGame();
     const Escaped stopped = endWithEscape({"--replay"});

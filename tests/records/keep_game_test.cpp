@@ -75,7 +75,7 @@ TEST(KeepGame, NeverNamesARecordingTheTableAlreadyHolds) {
     HallOfFame prunedEntry{{gameOf(1, kFirstName)}};
     for (int i = 0; i < 10; ++i) prunedEntry.games.push_back(gameOf(1000));
     const struct {
-        const char* what;
+        const char* what = nullptr;
         HallOfFame table;
     } cases[] = {{"the entry keeps its recording", keptEntry}, {"the entry's recording is forgotten", prunedEntry}};
     for (const auto& c : cases) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,7 +28,7 @@ script::Script readBack(const std::string& script) {
     return script::readScript(in, std::filesystem::current_path());
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 TEST(Recording, TheRunnerReadsBackTheLineTimesAndKeysAtTheirPolls) {
     RecordingWriter writer("  /d50 x\t");

@@ -154,7 +154,7 @@ namespace {
 // a value the game returns, and the game cut off is no game that ended.
 TEST(Replay, TheViewersEscapeOrCtrlCEndsTheRunAndNothingElseSteers) {
     const struct {
-        const char* typed;
+        const char* typed = nullptr;
         std::optional<int> status;  // nullopt: the replay runs to its end
     } cases[] = {{"\x1b", 0}, {"\x03", 130}, {"4", std::nullopt}};
     for (const auto& c : cases) {
