@@ -159,7 +159,8 @@ void client(int index, const Options& options, std::atomic<std::size_t>& next, C
             }
             if (result->status == 429 || result->status == 503) {
                 retried = true;
-                const int wait = std::max(1, std::atoi(result->get_header_value("Retry-After").c_str()));
+                const int wait = std::max(
+                    1, static_cast<int>(std::strtol(result->get_header_value("Retry-After").c_str(), nullptr, 10)));
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait * 100, 1000)));
                 continue;
             }

@@ -238,8 +238,7 @@ void HallService::routes() {
                    if (!isDate(request.matches[1].str())) return refuse(response, 404, "no such date");
                    html(response, boardHtml(dailyBoard(request.matches[1]), replayLink));
                }));
-    http_->Get(R"(/alltime/D(\d{1,5}))",
-               guarded([=](const httplib::Request& request, httplib::Response& response) {
+    http_->Get(R"(/alltime/D(\d{1,5}))", guarded([=](const httplib::Request& request, httplib::Response& response) {
                    html(response, boardHtml(allTimeBoard(request.matches[1]), replayLink));
                }));
     http_->Get("/tavlik.html", [this](const httplib::Request&, httplib::Response& response) {

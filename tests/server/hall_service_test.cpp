@@ -303,7 +303,7 @@ TEST_P(HallServiceTest, AHalfSentRequestIsCut) {
 TEST_P(HallServiceTest, DailiesAreTakenOnTheirDateAtTheirDailyTime) {
     finish();
     ServiceSettings settings;
-    settings.now = [] { return 1798761600LL + 12 * 3600; };  // 2027-01-01 12:00 UTC
+    settings.now = [] { return 1798761600LL + 12LL * 3600; };  // 2027-01-01 12:00 UTC
     start(settings);
     const std::string today = testing::dailyGame("2027-01-01");
     const Answer kept = post({{"name", "Lu"}, {"recording", today}});

@@ -81,9 +81,9 @@ TEST(RecordingCheck, RefusesWhatTheReplayDoesNotProve) {
 TEST(RecordingCheck, IsBoundedInSizePollsAndProcessorTime) {
     const auto game = autoplayGame(4100.0f, 3);
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         CheckLimits limits;
-        const char* refusal;
+        const char* refusal = nullptr;
     };
     const auto limits = [](std::size_t bytes, std::uint64_t polls, int milliseconds) {
         return CheckLimits{bytes, polls, std::chrono::milliseconds(milliseconds)};

@@ -24,7 +24,7 @@ Submitted submit(const std::filesystem::path& folder, const std::string& file, i
     const std::string command = "XDG_STATE_HOME='" + (folder / "state").string() + "' '" + TAVLIK_BINARY_DIR +
                                 "/tavlik' --submit '" + file + "' --server http://127.0.0.1:" + std::to_string(port) +
                                 " --name '" + name + "' >'" + out + "' 2>&1";
-    const int raw = std::system(command.c_str());
+    const int raw = std::system(command.c_str());  // NOLINT(cert-env33-c): the test builds the command itself
     std::ifstream in(out);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
 }
