@@ -3,6 +3,7 @@
 // fed at every start-up and every poll, closed at each game's end.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "records/recording.h"
 #include "script/runner_script.h"
 #include "script/scripted_time_of_day.h"
+#include "sim/fixed_time_of_day.h"
 #include "sim/simulated_game.h"
+#include "support/time_of_day.h"
 
 namespace tavlik::tools {
 
@@ -63,6 +66,33 @@ inline std::vector<std::string> recordGoldenGame(const script::Script& golden, s
             return "";
         },
         1);
+}
+
+// A short game at noon: right (6) at poll 4, Escape at poll 30. Left (4) instead goes the other
+// way along the same row for as many dots: an edit that keeps the end, told only by the digest.
+inline std::string shortGame() {
+    sim::FixedTimeOfDay noon(support::timeOfDayFrom(12, 0, 0, 0));
+    const auto recordings = recordGames(
+        noon, "/D50",
+        [](const game::Game&, std::uint64_t poll) {
+            return poll == 4 ? std::string("6") : poll == 30 ? std::string("\x1b") : std::string();
+        },
+        1);
+    return recordings.empty() ? std::string() : recordings.front();
+}
+
+struct RecordedGame {
+    std::string recording;
+    records::RecordedEnd end;  // as the recording's last line says, its digest included
+};
+
+// What a client sends a hall of fame: the one game of a script (its keys, its automatic
+// player), ended by Escape once `mazes` mazes are cleared or, when 0, where the script ends.
+// nullopt when no game ended.
+inline std::optional<RecordedGame> recordGame(const script::Script& script, std::uint64_t mazes = 0) {
+    const auto recordings = recordGoldenGame(script, mazes > 0 ? mazes + 1 : script.endLevel);
+    if (recordings.empty()) return std::nullopt;
+    return RecordedGame{recordings.front(), *records::readRecordedEnd(recordings.front())};
 }
 
 }  // namespace tavlik::tools

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "recorded_game.h"
+#include "recorded_games.h"
 
 namespace {
 

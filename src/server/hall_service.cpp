@@ -9,10 +9,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "records/link_text.h"
+#include "records/system/recording_link.h"
 #include "server/board_view.h"
 #include "server/daily_line.h"
 #include "server/player_name.h"
-#include "server/replay_link.h"
 #include "server/secrets.h"
 
 namespace tavlik::server {
@@ -95,7 +96,7 @@ void HallService::routes() {
     };
     const auto replayLink = [this](const GameRow& row) {
         const auto recording = store_.recording(row.id);
-        return "/tavlik.html#r=" + replayPayload(recording.value_or(""));
+        return records::recordingLink("/tavlik.html", recording.value_or(""));
     };
     const auto today = [this] { return utcDate(settings_.now()); };
     const auto dailyBoard = [this](const std::string& date) {
@@ -143,9 +144,13 @@ void HallService::routes() {
             if (const auto plain = text("recording")) {
                 recording = *plain;
             } else if (const auto payload = text("payload")) {
-                Inflated inflated = recordingOfPayload(*payload, settings_.limits.mostBytes);
-                if (!inflated.recording) return refuse(response, 413, inflated.fault);
-                recording = std::move(*inflated.recording);
+                std::string why;
+                const auto deflated = records::fromBase64url(*payload);
+                auto inflated =
+                    deflated ? records::inflateRaw(*deflated, settings_.limits.mostBytes, why) : std::nullopt;
+                if (!deflated) why = "the payload is not base64url";
+                if (!inflated) return refuse(response, 413, why);
+                recording = std::move(*inflated);
             } else {
                 return refuse(response, 400, "the request holds no recording");
             }
@@ -194,7 +199,7 @@ void HallService::routes() {
                                    {"mazes", game.mazes},
                                    {"polls", game.polls},
                                    {"delay", game.delay},
-                                   {"replay", "/tavlik.html#r=" + replayPayload(recording)}};
+                                   {"replay", records::recordingLink("/tavlik.html", recording)}};
             if (!game.daily.empty()) {
                 kept["daily"] = game.daily;
                 kept["ranked"] = result.ranked;

@@ -3,17 +3,15 @@
 #include <ctime>
 #include <exception>
 
-#include "game/game.h"
-#include "records/replay_plan.h"
-#include "records/replayer.h"
 #include "server/daily_line.h"
-#include "sim/simulated_game.h"
+#include "sim/recording_check.h"
 
 namespace tavlik::server {
 
 namespace {
 
 struct CpuSpent {};
+struct PollsSpent {};
 
 std::chrono::nanoseconds threadCpu() {
     timespec now{};
@@ -23,6 +21,8 @@ std::chrono::nanoseconds threadCpu() {
 
 CheckResult refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
+std::string pollsRefusal(std::uint64_t most) { return "the game takes more than " + std::to_string(most) + " polls"; }
+
 }  // namespace
 
 CheckResult checkRecording(std::string_view recording, const CheckLimits& limits) {
@@ -31,37 +31,32 @@ CheckResult checkRecording(std::string_view recording, const CheckLimits& limits
     }
     const DailyReading daily = readDailyLine(recording);
     if (!daily.fault.empty()) return refused(daily.fault);
-    auto reading = records::readReplayPlan(recording);
-    if (!reading.plan) return refused("not a recording that can be replayed: " + reading.fault);
-    if (reading.plan->end.polls > limits.mostPolls) {
-        return refused("the game takes more than " + std::to_string(limits.mostPolls) + " polls");
-    }
-
-    const std::string args = reading.plan->args;
-    records::Replayer replayer(std::move(*reading.plan));
-    sim::SimulatedGame replay(replayer.timeOfDay(), mazes::MazeCatalogue(), args);
-    replayer.attach(replay.console);
+    // The check every front end shares, with the server's own bounds on the way: what a game
+    // claims is not trusted, so the polls are counted as they are replayed.
     const auto cpuEnd = threadCpu() + limits.mostCpu;
-    // Checked at polls and at waits both: a game may wait (at its game over, say) without polling.
-    std::uint64_t checks = 0;
-    const auto checkCpu = [&] {
-        if (++checks % 256 == 0 && threadCpu() > cpuEnd) throw CpuSpent{};
+    std::uint64_t watched = 0;
+    const auto watch = [&](std::uint64_t polls) {
+        if (polls > limits.mostPolls) throw PollsSpent{};
+        if (++watched % 256 == 0 && threadCpu() > cpuEnd) throw CpuSpent{};
     };
-    replay.console.setPollObserver([&](std::uint64_t) { checkCpu(); });
-    replay.time.addObserver([&](std::int64_t) { checkCpu(); });
+    sim::RecordingCheck check;
     try {
-        game::runGame(replay.game);
+        check = sim::checkRecording(recording, watch);
+    } catch (const PollsSpent&) {
+        return refused(pollsRefusal(limits.mostPolls));
     } catch (const CpuSpent&) {
         return refused("the replay took more than its share of processor time");
     } catch (const std::exception& error) {
         return refused(std::string("the replay failed: ") + error.what());
     }
-    const auto& ended = replay.platform.lastGameEnded();
-    if (ended) replayer.gameEnded(*ended);
-    if (const std::string fault = replayer.endFault(); !fault.empty()) return refused(fault);
-    if (!ended) return refused("the replay ended no game");
-    const records::RecordedEnd& end = replayer.recordedEnd();
-    return {ProvenGame{end.points, end.mazes, end.polls, ended->delayCount, daily.date}, {}};
+    if (check.readable && check.recorded.polls > limits.mostPolls) return refused(pollsRefusal(limits.mostPolls));
+    if (!check.fault.empty()) return refused(check.fault);
+    // Without a digest only the end would be proven, and any key on the way could be edited.
+    if (check.recorded.digest.empty()) {
+        return refused("the recording has no digest of its game (made before digests): it cannot be proven");
+    }
+    const records::RecordedEnd& end = check.reached;
+    return {ProvenGame{end.points, end.mazes, end.polls, check.delayCount, daily.date}, {}};
 }
 
 }  // namespace tavlik::server

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "server/replay_link.h"
+#include "records/link_text.h"
 
 namespace tavlik::server {
 
@@ -15,7 +15,7 @@ std::string newToken() {
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         throw std::runtime_error("the system's random generator failed");
     }
-    return base64url(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return records::base64url(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string sha256Hex(std::string_view text) {

@@ -17,7 +17,7 @@ struct AtEnd {};
 
 }  // namespace
 
-RecordingCheck checkRecording(std::string_view recording) {
+RecordingCheck checkRecording(std::string_view recording, const ReplayWatch& watch) {
     RecordingCheck check;
     records::ReplayReading reading = records::readReplayPlan(recording);
     if (!reading.plan) {
@@ -35,9 +35,14 @@ RecordingCheck checkRecording(std::string_view recording) {
     for (const auto& [poll, key] : plan.keys) console.typeAt(poll, key);
     // The run stops before the poll after the recorded end, whatever the game does next.
     const std::uint64_t stop = std::min<std::uint64_t>(plan.end.polls + 1, script::kMostPolls);
-    console.setPollObserver([stop](std::uint64_t poll) {
+    std::uint64_t polls = 0;
+    console.setPollObserver([&](std::uint64_t poll) {
         if (poll >= stop) throw AtEnd{};
+        polls = poll;
+        if (watch) watch(poll);
     });
+    // A game may wait (at its game over, say) without polling.
+    if (watch) replay.time.addObserver([&](std::int64_t) { watch(polls); });
     records::GameDigest digest;
     console.setPollListener(
         [&](std::uint64_t, const console::Key& read) { digest.polled(console.screen(), read.text()); });
@@ -48,6 +53,7 @@ RecordingCheck checkRecording(std::string_view recording) {
     if (const auto& ended = replay.platform.lastGameEnded()) {
         check.reached = records::recordedEndOf(*ended);
         check.reached.digest = digest.text();
+        check.delayCount = ended->delayCount;
     }
     check.fault = records::endCheck(check.recorded, check.reached);
     return check;

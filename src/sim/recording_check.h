@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +16,16 @@ struct RecordingCheck {
     bool readable = false;          // the strict recording reader took it
     records::RecordedEnd recorded;  // what it says (when readable)
     records::RecordedEnd reached;   // what its replay gave (when readable)
+    std::int32_t delayCount = 0;    // the delay count the replayed game ran at, as /D set it
 };
+
+// Called at every poll (with its number) and every wait (with the polls so far) of a replay: a
+// caller bounds the replay by throwing from it, and catches what it threw.
+using ReplayWatch = std::function<void(std::uint64_t polls)>;
 
 // Reads `recording` with the strict reader the terminal's --replay uses, plays it on simulated
 // time (no terminal, no sound card, no waiting) and checks it against its recorded end and
 // digest. The one check every front end and the server share; it never throws for any text.
-RecordingCheck checkRecording(std::string_view recording);
+RecordingCheck checkRecording(std::string_view recording, const ReplayWatch& watch = {});
 
 }  // namespace tavlik::sim

@@ -57,19 +57,8 @@ std::string stepTowardAChaser(const game::GameState& state) {
 }
 
 // A short game at noon: one step at poll 4, then Escape at poll 30.
-std::string shortGame() {
-    FixedTimeOfDay noon(support::timeOfDayFrom(12, 0, 0, 0));
-    const auto recordings = tools::recordGames(
-        noon, "/D50",
-        [](const game::Game&, std::uint64_t poll) {
-            return poll == 4 ? std::string("6") : poll == 30 ? std::string("\x1b") : std::string();
-        },
-        1);
-    return recordings.empty() ? std::string() : recordings.front();
-}
-
 TEST(RecordingCheck, AGenuineRecordingReachesItsEndFrameForFrame) {
-    const std::string recording = shortGame();
+    const std::string recording = tools::shortGame();
     ASSERT_NE(recording.find("key 4 6\n"), std::string::npos) << recording;
     const RecordingCheck check = checkRecording(recording);
     EXPECT_TRUE(check.readable);
@@ -80,7 +69,7 @@ TEST(RecordingCheck, AGenuineRecordingReachesItsEndFrameForFrame) {
 }
 
 TEST(RecordingCheck, AnEditedKeyThatKeepsTheEndIsNotAsRecorded) {
-    const std::string recording = shortGame();
+    const std::string recording = tools::shortGame();
     // Left instead of right: the other way along the same row, as many dots, the same end.
     const RecordingCheck check = checkRecording(replaced(recording, "key 4 6\n", "key 4 4\n"));
     EXPECT_TRUE(check.readable);
@@ -94,7 +83,7 @@ TEST(RecordingCheck, AnEditedKeyThatKeepsTheEndIsNotAsRecorded) {
 }
 
 TEST(RecordingCheck, WhatIsNoRecordingOrAnotherEndSaysWhyInOneLine) {
-    const std::string recording = shortGame();
+    const std::string recording = tools::shortGame();
     struct Case {
         const char* name;
         std::string text;

@@ -15,8 +15,9 @@
 #include <thread>
 
 #include "private_postgres.h"
-#include "recorded_games.h"
-#include "server/replay_link.h"
+#include "records/link_text.h"
+#include "records/system/recording_link.h"
+#include "sent_games.h"
 #include "server/store.h"
 
 namespace tavlik::server {
@@ -105,7 +106,8 @@ TEST_P(HallServiceTest, KeepsGamesWithWhatTheirReplaysGive) {
         // The replay link carries the very recording.
         const std::string link = kept.body["replay"];
         ASSERT_EQ(link.rfind("/tavlik.html#r=", 0), 0u);
-        EXPECT_EQ(recordingOfPayload(link.substr(15), 1 << 20).recording, played->recording);
+        std::string why;
+        EXPECT_EQ(records::recordingFromLink(link, why), played->recording) << why;
     }
     const auto board = get("/api/boards/alltime/D50");
     ASSERT_TRUE(board);
@@ -151,7 +153,7 @@ TEST_P(HallServiceTest, RefusesWhatItCannotProveOrRead) {
     withVerb.insert(withVerb.find("\ntime ") + 1, "set 3 score 9990\n");
     const std::string overLong = std::string((1 << 20) + 1 - game.recording.size(), '#') + "\n" + game.recording;
     // 64 MiB of comment lines in a payload of about 64 kB.
-    const std::string bomb = replayPayload(std::string(64 << 20, '#'));
+    const std::string bomb = records::base64url(records::deflateRaw(std::string(64 << 20, '#')));
     ASSERT_LT(bomb.size(), 200000u);
 
     struct Case {
@@ -175,7 +177,7 @@ TEST_P(HallServiceTest, RefusesWhatItCannotProveOrRead) {
              Case{"a forged end", game_("Cy", forgedText), 422, "does not reach its recorded end"},
              Case{"a refused verb", game_("Cy", withVerb), 422, "says more than a recording"},
              Case{"an over-long recording", game_("Cy", overLong), 413, "longer than 1048576"},
-             Case{"a deflate bomb", json{{"name", "Cy"}, {"payload", bomb}}.dump(), 413, "longer than 1048576"},
+             Case{"a deflate bomb", json{{"name", "Cy"}, {"payload", bomb}}.dump(), 413, "more than 1 MiB"},
              Case{"a broken payload", json{{"name", "Cy"}, {"payload", "!!"}}.dump(), 413, "not base64url"},
              Case{"a compressed body",
                   game_("Cy", game.recording),
@@ -190,7 +192,8 @@ TEST_P(HallServiceTest, RefusesWhatItCannotProveOrRead) {
             << c.what << ": " << answer.body.dump();
     }
     // Nothing refused was kept: the name is still free for its first game.
-    const Answer kept = post(json{{"name", "Cy"}, {"payload", replayPayload(game.recording)}});
+    const Answer kept =
+        post(json{{"name", "Cy"}, {"payload", records::base64url(records::deflateRaw(game.recording))}});
     EXPECT_EQ(kept.status, 200) << kept.body.dump();
     EXPECT_TRUE(kept.body.contains("token"));
 }

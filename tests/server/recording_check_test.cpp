@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recorded_games.h"
+#include "sent_games.h"
 #include "server/daily_line.h"
 
 namespace tavlik::server {
@@ -71,6 +71,30 @@ TEST(RecordingCheck, RefusesWhatTheReplayDoesNotProve) {
              Case{"the automatic player", replaced(text, "\ntime ", "\nautoplay\ntime "), "says more"},
              Case{"no recorded end", replaced(text, endLine, ""), "no recorded end"},
              Case{"not a script", "<html>\n", "not a recording"},
+         }) {
+        const CheckResult checked = checkRecording(c.recording);
+        EXPECT_FALSE(checked.game) << c.what;
+        EXPECT_NE(checked.refusal.find(c.refusal), std::string::npos) << c.what << ": " << checked.refusal;
+    }
+}
+
+TEST(RecordingCheck, RefusesAnEditedKeyThatKeepsTheEndAndAGameWithoutItsDigest) {
+    const std::string genuine = tools::shortGame();
+    ASSERT_TRUE(checkRecording(genuine).game);
+    const std::string edited = replaced(genuine, "key 4 6\n", "key 4 4\n");
+    const auto digestAt = edited.find(" digest=", edited.rfind("# recorded end:"));
+    ASSERT_NE(digestAt, std::string::npos);
+    // Without its digest the edited game would be proven by its end alone.
+    std::string undigested = edited;
+    undigested.erase(digestAt, undigested.find('\n', digestAt) - digestAt);
+    struct Case {
+        const char* what;
+        std::string recording;
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{"an edited key, the same end", edited, "not as recorded"},
+             Case{"the digest taken out", undigested, "no digest"},
          }) {
         const CheckResult checked = checkRecording(c.recording);
         EXPECT_FALSE(checked.game) << c.what;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "recorded_games.h"
+#include "sent_games.h"
 #include "server/hall_service.h"
 
 namespace tavlik::server {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recorded_game.h"
+#include "recorded_games.h"
 #include "script/runner_script.h"
 #include "support/calendar_date.h"
 #include "support/daily_time.h"
