@@ -42,10 +42,16 @@ void logAtMostEverySecond(const char* what) {
     if (said != now && lastSaid.compare_exchange_strong(said, now)) std::fprintf(stderr, "tavlik-server: %s\n", what);
 }
 
+// The page as the server serves it: marked, so that it offers to send its games here.
 std::string readPage(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::string page{std::istreambuf_iterator<char>(in), {}};
+    constexpr std::string_view kCharset = "<meta charset=\"utf-8\">";
+    if (const auto at = page.find(kCharset); at != std::string::npos) {
+        page.insert(at + kCharset.size(), "\n<meta name=\"tavlik-server\" content=\"\">");
+    }
+    return page;
 }
 
 }  // namespace
@@ -120,8 +126,18 @@ void HallService::routes() {
         return httplib::Server::HandlerResponse::Handled;
     });
 
+    // A page from elsewhere (opened with ?server=URL) may send games too: the answer is the
+    // sender's own, and no cookie or login is involved, so any origin may read it.
+    http_->Options("/api/games", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Access-Control-Allow-Origin", "*");
+        response.set_header("Access-Control-Allow-Methods", "POST");
+        response.set_header("Access-Control-Allow-Headers", "Content-Type");
+        response.set_header("Access-Control-Max-Age", "86400");
+        response.status = 204;
+    });
     http_->Post(
         "/api/games", guarded([this](const httplib::Request& request, httplib::Response& response) {
+            response.set_header("Access-Control-Allow-Origin", "*");
             if (!perAddress_.allow(request.remote_addr)) {
                 return refuse(response, 429, "too many games from this address; wait a little", 10);
             }

@@ -13,7 +13,7 @@ const TavlikPage = (() => {
   let ready = false;
 
   function commandLine() {
-    const query = location.search.replace(/^\?/, '');
+    const query = TavlikSubmit.commandQuery(location.search.replace(/^\?/, ''));
     if (!query) return [];
     try {
       return [decodeURIComponent(query)];
@@ -72,6 +72,7 @@ const TavlikPage = (() => {
     // A link refused before the game started leaves no table to read.
     document.getElementById('fame').textContent = ready ? Module.UTF8ToString(Module._tavlik_scores_text()) : '';
     TavlikRecordings.offer(end);
+    TavlikSubmit.offer(end, TavlikRecordings.last());
     end.hidden = false;
     document.body.classList.add('ended');
     TavlikControls.changed();
