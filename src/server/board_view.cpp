@@ -49,14 +49,14 @@ std::string boardHtml(const Board& board, const ReplayLinkOf& replayLink) {
         "<meta name=\"viewport\" content=\"width=device-width\"><title>Tavlik: " +
         htmlEscaped(board.title) +
         "</title><style>body{font-family:monospace;background:#000;color:#aaa}a{color:#5ff}"
-        "td,th{padding:0 1em;text-align:right}td.name{text-align:left}</style></head><body>\n<h1>Tavlik: " +
+        "td,th{padding:0 1em;text-align:right}.name{text-align:left}</style></head><body>\n<h1>Tavlik: " +
         htmlEscaped(board.title) +
         "</h1>\n<p><a href=\"/daily\">Today's daily</a> · <a href=\"/alltime/D100\">All time, /D100</a> · "
         "<a href=\"/tavlik.html\">Play</a></p>\n";
     if (board.rows.empty()) {
         page += "<p>No games yet.</p>\n";
     } else {
-        page += "<table><tr><th>#</th><th>name</th><th>points</th><th>mazes</th><th>polls</th><th></th></tr>\n";
+        page += "<table><tr><th>#</th><th class=\"name\">name</th><th>points</th><th>mazes</th><th>polls</th><th></th></tr>\n";
         int place = 0;
         for (const auto& row : board.rows) {
             const std::string id = std::to_string(row.id);
