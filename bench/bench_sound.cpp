@@ -10,9 +10,9 @@
 
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
-#include "sound/sdl/clock_player.h"
-#include "sound/sdl/live_queue.h"
-#include "sound/sdl/sdl_output.h"
+#include "sound/system/clock_player.h"
+#include "sound/system/live_queue.h"
+#include "sound/system/sdl_output.h"
 #include "sound/square_voice.h"
 
 namespace {

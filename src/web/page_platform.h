@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 #include "platform/platform.h"
 #include "support/system/system_time_of_day.h"
 #include "web/page_console.h"
@@ -30,7 +30,7 @@ public:
     PageRecords records;
 
 private:
-    console::TerminalClock clock_{page};
+    live::RealTimeClock clock_{page};
     support::SystemTimeOfDay time_;
 };
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "sound/sdl/system_sound.h"
+#include "sound/system/system_sound.h"
 
 namespace tavlik::sound::fixtures {
 

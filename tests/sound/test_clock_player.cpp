@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "sound/player_tick.h"
-#include "sound/sdl/clock_player.h"
+#include "sound/system/clock_player.h"
 #include "sound_fixtures.h"
 
 namespace tavlik::sound {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sound/sdl/device_keeper.h"
+#include "sound/system/device_keeper.h"
 #include "sound_fixtures.h"
 #include "task_status.h"
 

@@ -1,0 +1,52 @@
+#include "sound/system/audio_follower.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tavlik::sound {
+
+namespace {
+
+std::atomic<bool> silencedBySignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lock-free flag");
+
+std::int64_t ticksOf(std::chrono::milliseconds span) {
+    return sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(span).count());
+}
+
+}  // namespace
+
+void AudioFollower::silenceAll() noexcept { silencedBySignal.store(true, std::memory_order_relaxed); }
+void AudioFollower::unsilence() noexcept { silencedBySignal.store(false, std::memory_order_relaxed); }
+
+std::int64_t AudioFollower::ticksAt(Clock::time_point moment) const {
+    return sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(moment - origin_).count());
+}
+
+void AudioFollower::place(std::int64_t target) {
+    std::int64_t from = target;
+    const StampedEvent* next = events_.peek();
+    if (next != nullptr && next->tick < target) from = std::max(next->tick, target - ticksOf(kOpeningAllowance));
+    renderer_.skipTo(from);
+    placed_ = true;
+}
+
+void AudioFollower::fill(std::span<std::int16_t> out) {
+    const Clock::time_point now = Clock::now();
+    const std::int64_t target = ticksAt(now) - ticksOf(kLatency);
+    const std::int64_t off = renderer_.tick() - target;
+    const std::int64_t slack = ticksOf(kSlack);
+    // Behind: the output was not asked for samples (a stall); ahead while silent: it asked
+    // for them faster than they play, which only a start can do.
+    if (!placed_ || off < -slack || (off > slack && renderer_.idle(renderer_.tick()))) place(target);
+    renderer_.render(out);
+    if (silencedBySignal.load(std::memory_order_relaxed)) std::fill(out.begin(), out.end(), std::int16_t{0});
+    lastFill_ = now;
+    const bool quiet = renderer_.idle(renderer_.tick() + ticksOf(kLatency));
+    if (quiet && !quiet_) quietSince_ = now;
+    quiet_ = quiet;
+}
+
+bool AudioFollower::quietFor(Clock::duration quiet) const { return quiet_ && lastFill_ - quietSince_ >= quiet; }
+
+}  // namespace tavlik::sound

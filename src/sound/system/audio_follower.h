@@ -1,0 +1,63 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+#include "live/event_renderer.h"
+#include "live/event_ring.h"
+#include "sound/player_tick.h"
+
+namespace tavlik::sound {
+
+// An audio output's side of the game's sound: it follows the game player's stamped events a
+// fixed latency behind the player's steady clock. The samples it renders count on from where
+// they started, so every note lasts its ticks to the sample; the output is placed on the clock
+// afresh only when it starts, when it has not been asked for samples for a while (a stalled
+// or returning server: what it missed is skipped) and when it has run ahead while silent.
+class AudioFollower {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How far the sound lags the game: a device asks for at most kAheadLimit more than it has
+    // played, so an event the game stamps is always known before its samples are rendered.
+    static constexpr std::chrono::milliseconds kLatency{60};
+    static constexpr std::chrono::milliseconds kAheadLimit{40};
+    // Further off the clock than this, the output is placed on it again.
+    static constexpr std::chrono::milliseconds kSlack{200};
+    // A note started this long before the output (re)started is sounded whole, late by as
+    // much; an earlier one is skipped to where it stands.
+    static constexpr std::chrono::milliseconds kOpeningAllowance{120};
+
+    explicit AudioFollower(Clock::time_point origin) : origin_(origin) {}
+    AudioFollower(const AudioFollower&) = delete;
+    AudioFollower& operator=(const AudioFollower&) = delete;
+
+    // The game's side.
+    live::EventRing& events() { return events_; }
+    std::int64_t ticksAt(Clock::time_point moment) const;
+
+    // The output's thread. The output starts afresh: the next fill places it on the clock.
+    void restart() { placed_ = false; }
+    void fill(std::span<std::int16_t> out);
+    // Nothing has sounded for `quiet` up to the last fill, nor waits.
+    bool quietFor(Clock::duration quiet) const;
+    std::uint64_t lateEvents() const { return renderer_.lateEvents(); }
+
+    // Async-signal-safe: every output writes silence from its next fill on, until unsilence().
+    static void silenceAll() noexcept;
+    static void unsilence() noexcept;
+
+private:
+    void place(std::int64_t target);
+
+    const Clock::time_point origin_;
+    live::EventRing events_;
+    live::EventRenderer renderer_{events_};
+    bool placed_ = false;
+    bool quiet_ = false;
+    Clock::time_point quietSince_{};
+    Clock::time_point lastFill_{};
+};
+
+}  // namespace tavlik::sound
