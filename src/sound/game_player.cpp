@@ -4,6 +4,21 @@
 
 namespace tavlik::sound {
 
+namespace {
+
+std::uint32_t ticksUntilForeground(NoteQueue ahead) {
+    std::uint32_t ticks = 0;
+    ahead.watchForeground();
+    for (std::uint32_t step = ahead.ticksToForegroundCheck(); !ahead.foregroundReached() && step > 0;
+         step = ahead.ticksToForegroundCheck()) {
+        ahead.advance(step);
+        ticks += step;
+    }
+    return ticks;
+}
+
+}  // namespace
+
 void GamePlayer::catchUp() {
     const std::int64_t now = host_.ticksNow();
     if (now > ticksDone_) {
@@ -44,13 +59,14 @@ void GamePlayer::startPlayer() {
 }
 
 // Ticks pass in batches (a wait may end late): the latch catches a tick at which the
-// condition held even when a later one in the same batch undid it.
+// condition held even when a later one in the same batch undid it. Each wait sleeps to the
+// first tick at which the condition can hold, found on a copy of the queue.
 void GamePlayer::waitForForeground() {
     catchUp();
     queue_.watchForeground();
     while (!queue_.foregroundReached()) {
         startIfWaiting();
-        letTicksPass(queue_.ticksToForegroundCheck());
+        letTicksPass(ticksUntilForeground(queue_));
     }
 }
 

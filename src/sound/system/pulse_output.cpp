@@ -2,7 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <vector>
+#include <thread>
 
 #include "sound/sample_clock.h"
 #include "sound/system/sound_thread.h"
@@ -34,6 +34,17 @@ std::unique_ptr<PulseOutput> PulseOutput::start(AudioFollower& follower) {
     pa_threaded_mainloop_lock(output->loop_);
     output->connect();
     pa_threaded_mainloop_unlock(output->loop_);
+    // Whether a server is there at all is known as soon as the socket connects or is refused,
+    // which never waits on the server itself: the caller then knows at once where to play.
+    const auto giveUp = std::chrono::steady_clock::now() + kLookLimit;
+    while (!output->refused() && std::chrono::steady_clock::now() < giveUp) {
+        pa_threaded_mainloop_lock(output->loop_);
+        const bool connecting =
+            output->context_ != nullptr && pa_context_get_state(output->context_) == PA_CONTEXT_CONNECTING;
+        pa_threaded_mainloop_unlock(output->loop_);
+        if (!connecting) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return output;
 }
 

@@ -23,8 +23,11 @@ public:
     static constexpr int kRetriesPerStart = 40;
     // The stream is corked after this long with nothing sounding.
     static constexpr std::chrono::milliseconds kQuietToCork{150};
+    // How long the first start looks whether a server takes the connection at all.
+    static constexpr std::chrono::milliseconds kLookLimit{50};
 
-    // Starts connecting, never waiting; null when libpulse cannot start its thread.
+    // Starts connecting, waiting only until the socket is taken or refused (kLookLimit at
+    // most); null when libpulse cannot start its thread.
     static std::unique_ptr<PulseOutput> start(AudioFollower& follower);
     ~PulseOutput();
     PulseOutput(const PulseOutput&) = delete;

@@ -1,5 +1,7 @@
 #include "sound/system/system_sound.h"
 
+#include <thread>
+
 #include "sound/system/pulse_output.h"
 #include "sound/system/sdl_output.h"
 #include "sound/system/stderr_muffle.h"
@@ -11,7 +13,12 @@ std::int64_t SteadyTicks::ticksNow() {
 }
 
 void SteadyTicks::waitUntilTick(std::int64_t tick) {
-    whileWaiting_(origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(tick))));
+    const auto deadline = origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(tick)));
+    if (whileWaiting_) {
+        whileWaiting_(deadline);
+    } else {
+        std::this_thread::sleep_until(deadline);
+    }
 }
 
 SystemSound::SystemSound(WaitHook whileWaiting)

@@ -14,7 +14,7 @@ class PulseOutput;
 class SdlOutput;
 
 // Runs on the game's thread while a request waits for its ticks: returns by `deadline`, or
-// earlier (for a key, a resize or a signal).
+// earlier (for a key, a resize or a signal). Without one the thread sleeps until then.
 using WaitHook = std::function<void(std::chrono::steady_clock::time_point deadline)>;
 
 // Counts the player's ticks on the steady clock from its making.
