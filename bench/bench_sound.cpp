@@ -10,10 +10,10 @@
 
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
+#include "sound/square_voice.h"
 #include "sound/system/clock_player.h"
 #include "sound/system/live_queue.h"
 #include "sound/system/sdl_output.h"
-#include "sound/square_voice.h"
 
 namespace {
 

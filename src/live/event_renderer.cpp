@@ -26,7 +26,8 @@ void EventRenderer::restartAt(std::int64_t tick) {
 
 void EventRenderer::skipTo(std::int64_t tick) {
     std::int64_t done = this->tick();
-    for (const sound::StampedEvent* next = events_.peek(); next != nullptr && next->tick <= tick; next = events_.peek()) {
+    for (const sound::StampedEvent* next = events_.peek(); next != nullptr && next->tick <= tick;
+         next = events_.peek()) {
         if (next->tick > done) {
             queue_.advance(static_cast<std::uint64_t>(next->tick - done));
             done = next->tick;
@@ -49,7 +50,8 @@ void EventRenderer::renderSpan(std::span<std::int16_t> out) {
 
 void EventRenderer::render(std::span<std::int16_t> out) {
     while (!out.empty()) {
-        for (const sound::StampedEvent* next = events_.peek(); next != nullptr && next->tick <= tick(); next = events_.peek()) {
+        for (const sound::StampedEvent* next = events_.peek(); next != nullptr && next->tick <= tick();
+             next = events_.peek()) {
             if (next->tick < tick()) ++lateEvents_;
             perform(*next);
             events_.pop();

@@ -52,8 +52,9 @@ struct CountingHook {
 };
 
 inline std::filesystem::path scratchPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tavlik_" + name + "_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) c = c == '/' ? '_' : c;  // a parameterised test's name has one
+    return std::filesystem::temp_directory_path() / ("tavlik_" + name + "_" + std::to_string(::getpid()) + "_" + test);
 }
 
 inline std::vector<std::int16_t> asSamples(const std::vector<char>& bytes) {

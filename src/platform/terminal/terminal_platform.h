@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "live/real_time_clock.h"
 #include "console/terminal/terminal_console.h"
+#include "live/real_time_clock.h"
 #include "platform/platform.h"
 #include "platform/run_keeper.h"
 #include "sound/system/system_sound.h"

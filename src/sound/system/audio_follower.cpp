@@ -1,7 +1,6 @@
 #include "sound/system/audio_follower.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tavlik::sound {
 
@@ -27,18 +26,21 @@ void AudioFollower::place(std::int64_t target) {
     std::int64_t from = target;
     const StampedEvent* next = events_.peek();
     if (next != nullptr && next->tick < target) from = std::max(next->tick, target - ticksOf(kOpeningAllowance));
-    renderer_.skipTo(from);
+    if (from < renderer_.tick()) {
+        renderer_.restartAt(from);  // silent: nothing sounds or waits before its tick
+    } else {
+        renderer_.skipTo(from);
+    }
     placed_ = true;
 }
 
 void AudioFollower::fill(std::span<std::int16_t> out) {
     const Clock::time_point now = Clock::now();
     const std::int64_t target = ticksAt(now) - ticksOf(kLatency);
-    const std::int64_t off = renderer_.tick() - target;
-    const std::int64_t slack = ticksOf(kSlack);
-    // Behind: the output was not asked for samples (a stall); ahead while silent: it asked
-    // for them faster than they play, which only a start can do.
-    if (!placed_ || off < -slack || (off > slack && renderer_.idle(renderer_.tick()))) place(target);
+    // While nothing sounds the output is held on the clock, however much it asks for (a server
+    // that comes back from a stall asks for all it missed at once); while a note sounds its
+    // samples count on, unless the output has fallen behind (it was not asked for samples).
+    if (!placed_ || renderer_.idle(renderer_.tick()) || renderer_.tick() < target - ticksOf(kSlack)) place(target);
     renderer_.render(out);
     if (silencedBySignal.load(std::memory_order_relaxed)) std::fill(out.begin(), out.end(), std::int16_t{0});
     lastFill_ = now;

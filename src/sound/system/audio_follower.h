@@ -11,10 +11,10 @@
 namespace tavlik::sound {
 
 // An audio output's side of the game's sound: it follows the game player's stamped events a
-// fixed latency behind the player's steady clock. The samples it renders count on from where
-// they started, so every note lasts its ticks to the sample; the output is placed on the clock
-// afresh only when it starts, when it has not been asked for samples for a while (a stalled
-// or returning server: what it missed is skipped) and when it has run ahead while silent.
+// fixed latency behind the player's steady clock. While a note sounds, the samples it renders
+// count on from where they started, so every note lasts its ticks to the sample; while nothing
+// sounds, and when it has not been asked for samples for a while (a stalled or returning
+// server: what it missed is skipped), it is placed on the clock afresh.
 class AudioFollower {
 public:
     using Clock = std::chrono::steady_clock;
@@ -23,7 +23,7 @@ public:
     // played, so an event the game stamps is always known before its samples are rendered.
     static constexpr std::chrono::milliseconds kLatency{60};
     static constexpr std::chrono::milliseconds kAheadLimit{40};
-    // Further off the clock than this, the output is placed on it again.
+    // Further behind the clock than this, the output is placed on it again.
     static constexpr std::chrono::milliseconds kSlack{200};
     // A note started this long before the output (re)started is sounded whole, late by as
     // much; an earlier one is skipped to where it stands.

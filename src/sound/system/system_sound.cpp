@@ -13,7 +13,8 @@ std::int64_t SteadyTicks::ticksNow() {
 }
 
 void SteadyTicks::waitUntilTick(std::int64_t tick) {
-    const auto deadline = origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(tick)));
+    const auto deadline =
+        origin_ + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(tick)));
     if (whileWaiting_) {
         whileWaiting_(deadline);
     } else {
@@ -36,7 +37,13 @@ SystemSound::~SystemSound() {
 
 void SystemSound::followed(const StampedEvent& event) {
     follower->events().push(event);
-    if (event.event == SoundEvent::Start) wakeOutput();
+    // A start opens the output; an entry queued behind a playing one wakes it too, in case it
+    // went quiet before the entry came.
+    if (event.event == SoundEvent::Start) {
+        wakeOutput();
+    } else if (event.event == SoundEvent::Push && pulse_) {
+        pulse_->wake();
+    }
 }
 
 // The output is opened at the first note, so that the help screen and a fatal report never
