@@ -7,9 +7,6 @@
 const TavlikPage = (() => {
   const ROWS = 25, MAX_COLUMNS = 80;
   const SAMPLE_RATE = 48000;
-  // How far ahead of the audio output the game's queue runs, in samples: room for a stamped
-  // event to reach the worklet before its tick comes round.
-  const LEAD_SAMPLES = 2048;
   const BLINK_MS = 267;  // the PC's blink: about 1.9 on-off cycles a second
   const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
                    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
@@ -283,7 +280,7 @@ const TavlikPage = (() => {
 
   // The output takes the player over from the tick it has reached, with a copy of its queue.
   function handOver() {
-    audio.originFrame = Math.round(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES;
+    audio.originFrame = Math.round(audio.context.currentTime * SAMPLE_RATE) + Module._tavlik_lead_samples();
     const at = Module._tavlik_hand_over();
     const queue = Module.HEAPU8.slice(at, at + Module._tavlik_queue_size());
     audio.node.port.postMessage({ type: 'begin', queue, tick: Module._tavlik_hand_over_tick(), originFrame: audio.originFrame });
@@ -314,15 +311,15 @@ const TavlikPage = (() => {
 
   function audioSamples() {
     if (!audio.live) return -1;
-    return Math.floor(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES - audio.originFrame;
+    return Math.floor(audio.context.currentTime * SAMPLE_RATE) + Module._tavlik_lead_samples() - audio.originFrame;
   }
 
-  const SOUND_START = 1;  // the numbers of src/web/sound_event.h
+  // The lead and the event numbers come from the game's module (src/web/page_sound.h).
   function sound(what, tick, kind, ticks, frequency) {
     const event = { type: 'event', what, tick, kind, ticks, frequency };
     if (soundLog.length < SOUND_LOG_LIMIT) soundLog.push(event);
     if (audio.live) audio.node.port.postMessage(event);
-    else if (audio.asleep && what === SOUND_START) wakeAudio();
+    else if (audio.asleep && what === Module._tavlik_sound_event_start()) wakeAudio();
   }
 
   // Renders `script` (worklet messages) through the same worklet and module offline.

@@ -1,5 +1,7 @@
 #include "web/page_sound.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,3 +69,10 @@ void PageSound::fallBack() {
 }
 
 }  // namespace tavlik::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tavlik_lead_samples() { return tavlik::web::kLeadSamples; }
+EMSCRIPTEN_KEEPALIVE int tavlik_sound_event_start() { return static_cast<int>(tavlik::sound::SoundEvent::Start); }
+
+}  // extern "C"

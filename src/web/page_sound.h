@@ -10,6 +10,12 @@
 
 namespace tavlik::web {
 
+// How far ahead of the audio output the game's queue runs, in samples: room for a stamped
+// event to reach the worklet before its tick comes round. The page's script reads it, and the
+// event numbers of sound::SoundEvent, from the game's module (tavlik_lead_samples,
+// tavlik_sound_event_start).
+inline constexpr int kLeadSamples = 2048;
+
 // The page's ticks for the game's player: from the steady clock until the page's audio
 // output takes over (the output is allowed only after a key or a click); from then on from
 // the samples the output has played, so the game's queue and the output's copy of it tick
