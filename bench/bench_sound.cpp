@@ -7,10 +7,10 @@
 #include <ctime>
 #include <vector>
 
+#include "live/event_renderer.h"
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
 #include "sound/square_voice.h"
-#include "live/event_renderer.h"
 #include "sound/system/system_sound.h"
 
 namespace {

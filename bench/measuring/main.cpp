@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
                 if (session.serverOnly && (mode != Mode::Server || settings.servers.proxied.empty())) continue;
                 if (showProgress) {
                     std::cerr << "\rrun " << run << " of " << options.runs
-                          << (mode == Mode::Server ? ", PulseAudio" : mode == Mode::PipeWire ? ", PipeWire" : "")
+                              << (mode == Mode::Server     ? ", PulseAudio"
+                                  : mode == Mode::PipeWire ? ", PipeWire"
+                                                           : "")
                               << ": " << session.name << "      " << std::flush;
                 }
                 try {
