@@ -100,6 +100,16 @@ protected:
         return ::testing::AssertionFailure() << "the Score never showed " << score << "\n" << game.screenDump();
     }
 
+    // P holds the game (no chaser moves) under a notice until P again.
+    static ::testing::AssertionResult pause(e2e::PtySession& game, bool held) {
+        const std::string notice = "Paused - P to go on, Esc to end";
+        game.type("p");
+        if (game.waitUntil([&] { return e2e::GameScreen(game).showsText(19, 6, notice) == held; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << (held ? "not paused\n" : "still paused\n") << game.screenDump();
+    }
+
     static ::testing::AssertionResult endsWithTheHallOfFameLine(e2e::PtySession& game) {
         game.type("\x1b");
         if (!game.waitForExit(10s)) return ::testing::AssertionFailure() << "still running\n" << game.screenDump();
@@ -140,32 +150,35 @@ TEST_P(HeardOnServer, IsHeardAgainAfterStallsAndARestartAndNeverHoldsTheEnd) {
     // that comes back skips what it held when it stopped (it is late for it), so each stall
     // waits until what was played before it has been heard (the intro's end, the last blip).
     const auto stallFor = [&](std::chrono::seconds length) {
-        game->type("p");
+        ASSERT_TRUE(pause(*game, true));
         std::this_thread::sleep_for(1500ms);
         server_.stall();
         game->waitUntil([] { return false; }, length);  // the screen keeps being read
         server_.goOn();
         // Back within a second of the server's return.
         std::this_thread::sleep_for(1s);
-        game->type("p");
+        ASSERT_TRUE(pause(*game, false));
     };
     stallFor(2s);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(steer(*game, kUp, 9));
     stallFor(10s);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(steer(*game, kDown, 15));
     std::this_thread::sleep_for(500ms);
     const std::vector<std::int16_t> before = recording->stopAfter(0.2);
     recording.reset();
 
-    game->type("p");
+    ASSERT_TRUE(pause(*game, true));
     std::this_thread::sleep_for(1500ms);
     server_.kill();
     ASSERT_TRUE(server_.start()) << "the private server did not come up again";
     auto after = record("after");
     std::this_thread::sleep_for(1s);
-    game->type("p");
+    ASSERT_TRUE(pause(*game, false));
     ASSERT_TRUE(steer(*game, kRight, 27));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(pause(*game, true));
+    std::this_thread::sleep_for(1500ms);
 
     EXPECT_EQ(blipsIn(before), 15 / 3) << "the dots eaten after each stall were heard";
     EXPECT_EQ(blipsIn(after->stopAfter(0.2)), (27 - 15) / 3) << "the dots eaten after the restart were heard";

@@ -21,8 +21,8 @@ public:
 
     // How far the sound lags the game: a device asks for at most kAheadLimit more than it has
     // played, so an event the game stamps is always known before its samples are rendered.
-    static constexpr std::chrono::milliseconds kLatency{60};
-    static constexpr std::chrono::milliseconds kAheadLimit{40};
+    static constexpr std::chrono::milliseconds kLatency{80};
+    static constexpr std::chrono::milliseconds kAheadLimit{60};
     // Further behind the clock than this, the output is placed on it again.
     static constexpr std::chrono::milliseconds kSlack{200};
     // A note started this long before the output (re)started is sounded whole, late by as

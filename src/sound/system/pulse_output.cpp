@@ -15,9 +15,10 @@ constexpr std::uint32_t bytesOf(std::chrono::milliseconds span) {
     return static_cast<std::uint32_t>(kSampleRate * span.count() / 1000 * sizeof(std::int16_t));
 }
 
-// The follower's latency bounds how far ahead the server may ask.
+// The follower's latency bounds how far ahead the server may ask; it asks again once a third
+// has played, so that 40 ms of sound stay buffered against a late wake-up of either side.
 constexpr std::uint32_t kTargetBytes = bytesOf(AudioFollower::kAheadLimit);
-constexpr std::uint32_t kRequestBytes = kTargetBytes / 2;
+constexpr std::uint32_t kRequestBytes = kTargetBytes / 3;
 
 }  // namespace
 
