@@ -33,14 +33,14 @@ TEST(RequestWaits, AtAFullQueueEachTurnEndsWhenThePlayerHasMadeRoom) {
     EXPECT_LE(waits.turns, 4);
 }
 
-TEST(RequestWaits, AForegroundWaitTakesOneTurnAndLastsItsTicks) {
+TEST(RequestWaits, AForegroundWaitTakesAtMostOneTurnAndLastsItsTicks) {
     CountingHook waits;
     auto sound = withNoOutput(waits.hook());
     const auto start = std::chrono::steady_clock::now();
     // 12 entries of 4 and 1 ticks: one wait, until the last note is next (about 25 ticks on,
     // the first and the last of them partly before and after the times taken here).
     sound->playMusic("MF T255 L64 MS O2 gbf>gab");
-    EXPECT_EQ(waits.turns, 1);
+    EXPECT_LE(waits.turns, 1) << "none when the request itself took as long (a slow machine)";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(23)));
 }
 

@@ -23,8 +23,9 @@ public:
     // played, so an event the game stamps is always known before its samples are rendered.
     static constexpr std::chrono::milliseconds kLatency{80};
     static constexpr std::chrono::milliseconds kAheadLimit{60};
-    // Further behind the clock than this, the output is placed on it again.
-    static constexpr std::chrono::milliseconds kSlack{200};
+    // Further behind the clock than this, the output is placed on it again: a stall, not a
+    // late wake-up on a loaded machine, nor a start held back by kOpeningAllowance.
+    static constexpr std::chrono::milliseconds kSlack{500};
     // A note started this long before the output (re)started is sounded whole, late by as
     // much; an earlier one is skipped to where it stands.
     static constexpr std::chrono::milliseconds kOpeningAllowance{120};
