@@ -12,9 +12,10 @@ target_link_options(tavlik_headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sA
 # sleep in the page's event loop as they sleep on a terminal; the wasm goes inside the .js.
 file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS src/web/page_*.cpp)
 add_executable(tavlik_page ${PAGE_SOURCES} src/support/system/system_time_of_day.cpp
-               src/records/system/local_now.cpp)
+               src/support/system/system_utc_date.cpp src/records/system/local_now.cpp)
 target_link_libraries(tavlik_page PRIVATE tavlik_live)
-target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY
+# Memory grows: a hall of fame kept by an older page may be far larger than the one kept now.
+target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY_IMPORTS=[tavlik_page_sleep] -sASYNCIFY_STACK_SIZE=65536
   -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString])
 

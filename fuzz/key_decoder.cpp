@@ -1,8 +1,8 @@
 // The key decoder over any bytes: the same bytes must give the same keys however the reads
 // split them (all at one arrival time), every key is one or two characters, the bytes held
 // back and the keys waiting stay bounded, and pauses between reads never break it. After the
-// escape wait only the start of a mouse report, or the ESC that ended a control string, may
-// still wait for its next bytes, and no more than a sequence can hold.
+// escape wait only the start of a mouse report may still wait for its next bytes, and no more
+// than a sequence can hold.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/keyboard_input.h"
 
 #include "check.h"
 
 namespace {
 
 using tavlik::console::KeyboardBuffer;
+using tavlik::console::KeyboardInput;
 using tavlik::console::KeyDecoder;
-using tavlik::console::KeyReader;
 using tavlik::fuzz::check;
 using namespace std::chrono_literals;
 
@@ -55,35 +56,33 @@ std::vector<std::string_view> pieces(const Input& input) {
 }
 
 std::vector<std::string> readKeys(const std::vector<std::string_view>& reads, std::chrono::milliseconds gap) {
-    KeyReader reader;
+    KeyDecoder reader;
     std::vector<std::string> keys;
     const auto sink = [&keys](std::string key) {
         check(!key.empty() && key.size() <= 2, "a key text of no character or more than two");
         keys.push_back(std::move(key));
     };
-    KeyReader::TimePoint now{};
+    KeyDecoder::TimePoint now{};
     for (const auto read : reads) {
         reader.feed(read, now, sink);
-        check(reader.pendingBytes() <= KeyReader::kLongestSequence, "too many bytes held back");
+        check(reader.pendingBytes() <= KeyDecoder::kLongestSequence, "too many bytes held back");
         now += gap;
     }
     reader.expire(now + 1s, sink);
-    check(reader.pendingBytes() <= KeyReader::kLongestSequence, "too many bytes held back after the escape wait");
+    check(reader.pendingBytes() <= KeyDecoder::kLongestSequence, "too many bytes held back after the escape wait");
     return keys;
 }
 
 // What the polls give when they come only after the last read.
 std::vector<std::string> pollKeys(const std::vector<std::string_view>& reads) {
-    KeyDecoder decoder;
-    const KeyDecoder::TimePoint now{};
-    for (const auto read : reads) {
-        decoder.feed(read, now);
-        check(decoder.keysWaiting() <= KeyboardBuffer::kCapacity, "too many keys waiting");
-    }
-    decoder.expire(now + 1s);
+    KeyboardInput input;
+    const KeyboardInput::TimePoint now{};
+    for (const auto read : reads) input.feed(read, now);
+    input.expire(now + 1s);
     std::vector<std::string> keys;
-    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
-    check(decoder.nextKey().empty(), "a key from an empty buffer");
+    while (input.hasKey()) keys.push_back(input.nextKey());
+    check(keys.size() <= KeyboardBuffer::kCapacity, "more keys waiting than the buffer holds");
+    check(input.nextKey().empty(), "a key from an empty buffer");
     return keys;
 }
 
@@ -95,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> split = pieces(input);
     check(readKeys(whole, 0ms) == readKeys(split, 0ms), "splitting the reads changed the keys");
     check(pollKeys(whole) == pollKeys(split), "splitting the reads changed the keys polled");
-    readKeys(split, KeyReader::kEscapeWait);  // a pause between reads: only the checks
+    readKeys(split, KeyDecoder::kEscapeWait);  // a pause between reads: only the checks
     return 0;
 }

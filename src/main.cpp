@@ -1,6 +1,7 @@
 // Program entry: the game on the terminal, keeping the player's records; `--scores` and
 // `--replay`, which show those records.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,8 +19,11 @@
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
+#include "support/escaped_text.h"
 #include "support/random_source.h"
+#include "support/start_up_time.h"
 #include "support/system/system_time_of_day.h"
+#include "support/system/system_utc_date.h"
 
 namespace {
 
@@ -28,20 +32,16 @@ using namespace tavlik;
 // How long the last screen of a replay stays in view unless a key is typed.
 constexpr double kReplayEndHoldSeconds = 5.0;
 
-// Plays on the terminal with `run` beside the game; returns the exit status. A replay that
-// reaches its game's end holds the screen as the game left it, then ends.
-int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine) {
+// Plays on the terminal with `run` beside the game; returns the exit status. `atEnd` has the
+// terminal once the run is over, before it is given back.
+template <typename AtEnd>
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, AtEnd&& atEnd) {
     platform::TerminalPlatform terminal(run);
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
     game::Services services(terminal, catalogue, random, commandLine);
-    int status = 0;
-    try {
-        status = game::runGame(services);
-    } catch (const records::ReplayAtEnd&) {
-        terminal.holdScreen(kReplayEndHoldSeconds);
-    } catch (const records::ReplayStopped&) {
-    }
+    const int status = game::runGame(services);
+    atEnd(terminal);
     terminal.close();
     return status;
 }
@@ -55,8 +55,6 @@ int onTerminal(Run&& run) {
     }
     try {
         return run();
-    } catch (const console::EndedWhileHeld& ended) {
-        return ended.status;  // the sound and the console are closed by now
     } catch (const std::exception& error) {
         // The platform's destructor has given the terminal back by now.
         std::fprintf(stderr, "tavlik: %s\n", error.what());
@@ -65,10 +63,22 @@ int onTerminal(Run&& run) {
 }
 
 int play(const std::string& commandLine) {
+    std::optional<support::FixedClock> testClock;
+    if (const char* fixed = secure_getenv(support::kTestClockVariable)) {
+        testClock = support::readTestClock(fixed);
+        if (!testClock) {
+            std::fprintf(stderr, "tavlik: %s is not a UTC date and a time of day, YYYY-MM-DDTHH:MM:SS.hh\n",
+                         support::kTestClockVariable);
+            return 2;
+        }
+    }
     return onTerminal([&] {
         support::SystemTimeOfDay systemTime;
-        records::RecordKeeper keeper(commandLine, systemTime);
-        const int status = playOnTerminal(keeper, commandLine);
+        support::SystemUtcDate systemDate;
+        support::StartUpTime startUpTime(game::hasDailySwitch(game::normaliseCommandLine(commandLine)), testClock,
+                                         systemTime, systemDate);
+        records::RecordKeeper keeper(commandLine, startUpTime);
+        const int status = playOnTerminal(keeper, commandLine, [](platform::TerminalPlatform&) {});
         std::fputs(keeper.endOfRunText().c_str(), stdout);
         return status;
     });
@@ -78,21 +88,27 @@ int replay(const std::optional<std::string>& which) {
     std::string why;
     const auto recording = records::recordingToReplay(which, why);
     if (!recording) {
-        std::fprintf(stderr, "tavlik: nothing to replay: %s\n", why.c_str());
+        std::fprintf(stderr, "tavlik: nothing to replay: %s\n", support::escapedText(why).c_str());
         return 1;
     }
     auto reading = records::readReplayPlan(*recording);
     if (!reading.plan) {
+        // The reader quotes what it refuses escaped (support/escaped_text.h).
         std::fprintf(stderr, "tavlik: not a recording that can be replayed: %s\n", reading.fault.c_str());
         return 1;
     }
     return onTerminal([&] {
         const std::string args = reading.plan->args;
         records::Replayer replayer(std::move(*reading.plan));
-        playOnTerminal(replayer, args);
-        if (replayer.stopped()) {
+        // A replay that reaches its game's end holds the screen as the game left it.
+        bool stopped = false;
+        const int status = playOnTerminal(replayer, args, [&](platform::TerminalPlatform& terminal) {
+            stopped = replayer.stoppedOn(terminal.console());
+            if (replayer.atEnd()) terminal.holdScreen(kReplayEndHoldSeconds);
+        });
+        if (stopped) {
             std::printf("Tavlik: the replay was stopped before its game's end\n");
-            return 0;
+            return status;
         }
         const std::string fault = replayer.endFault();
         if (!fault.empty()) {

@@ -16,11 +16,12 @@
 
 #include "mazes/maze_catalogue.h"
 #include "mazes/maze_text.h"
+#include "support/escaped_text.h"
 
 namespace tavlik::tools {
 
 [[noreturn]] inline void failTool(const char* tool, const std::string& what) {
-    std::cerr << tool << ": " << what << "\n";
+    std::cerr << tool << ": " << support::escapedText(what) << "\n";
     std::exit(2);
 }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,16 +34,24 @@ public:
     using KeyMap = Key (*)(Key key);
     // Told of every poll: its 1-based number and the key it read as typed (none, mostly).
     using PollListener = std::function<void(std::uint64_t poll, const Key& typed)>;
-    // Gives the key a poll reads in place of the one typed (a replay's keys come from its
-    // recording).
-    using KeySource = std::function<Key(std::uint64_t poll, Key typed)>;
+    // Gives the key a poll reads in place of the keyboard (a replay's keys come from its
+    // recording); nullopt once it has none left, which ends the run (status 0).
+    using KeySource = std::function<std::optional<Key>(std::uint64_t poll)>;
 
     // Never waits: no key (keys::kNone) when none is waiting, else the oldest keystroke,
-    // through the key source and then the key map when they are set.
+    // through the key source and then the key map when they are set. Once the run has ended
+    // it reads nothing and counts no poll.
     Key pollKey() {
+        if (runEnd_) return keys::kNone;
         ++polls_;
         Key key = Key::fromText(readKey());
-        if (keySource_) key = keySource_(polls_, std::move(key));
+        if (keySource_) {
+            watchTypedKey(key);
+            auto given = runEnd_ ? std::nullopt : keySource_(polls_);
+            if (!given) endRun(0);
+            if (runEnd_) return keys::kNone;
+            key = std::move(*given);
+        }
         if (pollListener_) pollListener_(polls_, key);
         return keyMap_ != nullptr ? keyMap_(std::move(key)) : key;
     }
@@ -51,6 +60,19 @@ public:
     void setKeySource(KeySource source) { keySource_ = std::move(source); }
     // How many polls there were.
     std::uint64_t polls() const { return polls_; }
+
+    // The run's end from outside the game's rules: a replay's viewer typed Escape (0) or
+    // Ctrl+C (130), its recording ran out (0), the user ended a game held for a larger window.
+    // From then on no poll reads a key and the waits return at once; the game goes to its exit
+    // at the next poll or wait and keeps nothing of a game it was playing. The first end holds.
+    void endRun(int status) {
+        if (!runEnd_) runEnd_ = status;
+    }
+    std::optional<int> runEnd() const { return runEnd_; }
+    // While a key source gives the keys: a key may be waiting at every poll, and what is typed
+    // only watches (Escape or Ctrl+C ends the run; anything else is dropped and counted).
+    bool keysFromSource() const { return static_cast<bool>(keySource_); }
+    std::uint64_t keysTypedMeanwhile() const { return typedMeanwhile_; }
     // Brings the display up to date with the model, at most once per display refresh: a change
     // left over is shown by a wait when the next refresh comes.
     virtual void present() = 0;
@@ -58,8 +80,6 @@ public:
     // (TimePoint::max(): no deadline), reading input as it arrives and showing changes as
     // their refresh comes. Returns at once after one look when the deadline has passed.
     virtual void waitForInput(TimePoint deadline) = 0;
-    // Puts the user's terminal back as it was found. Safe to call more than once.
-    virtual void restoreConsole() = 0;
 
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
@@ -69,12 +89,24 @@ protected:
     // Called once per poll, after polls() has counted it.
     virtual std::string readKey() = 0;
 
+    static constexpr int kInterruptStatus = 130;  // as a shell reports SIGINT
+
+    // A key typed while the key source gives the keys.
+    void watchTypedKey(const Key& typed) {
+        if (typed.none()) return;
+        ++typedMeanwhile_;
+        if (typed == keys::kEscape) endRun(0);
+        if (typed == Key::character('\x03')) endRun(kInterruptStatus);
+    }
+
 private:
     Screen screen_;
     KeyMap keyMap_ = nullptr;
     PollListener pollListener_;
     KeySource keySource_;
     std::uint64_t polls_ = 0;
+    std::optional<int> runEnd_;
+    std::uint64_t typedMeanwhile_ = 0;
 };
 
 }  // namespace tavlik::console

@@ -1,6 +1,7 @@
 #include "console/key_decoder.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
-using Skip = KeyReader::Skip;
+using Skip = KeyDecoder::Skip;
 
 // One step of decoding: `length` bytes taken from the front, giving `key` (or nothing, when
 // they are dropped). A length of 0 means the bytes so far may still become a key. `then`: what
@@ -22,6 +23,7 @@ struct Step {
     std::size_t length = 0;
     std::optional<std::string> key;
     Skip then = Skip::Nothing;
+    char opener = 0;  // of a control string: the byte after its ESC, 0 for a C1 control
 };
 
 Step waitForMore() { return Step{}; }
@@ -29,13 +31,26 @@ Step take(std::size_t length, std::optional<std::string> key = std::nullopt) { r
 Step skipFrom(std::size_t length, bool csi) {
     return Step{length, std::nullopt, csi ? Skip::CsiSequence : Skip::Sequence};
 }
-Step openControlString() { return Step{2, std::nullopt, Skip::ControlString}; }
+Step openControlString(std::size_t length, char opener) {
+    return Step{length, std::nullopt, Skip::ControlString, opener};
+}
 
 // ESC and one of "]P_^X": the 7-bit OSC, DCS, APC, PM and SOS. Terminals send them as replies
-// (a colour, a capability); they are never keys, so Alt+Shift+P and Alt+Shift+X are lost.
+// (a colour, a capability); typed, they are Alt+], Alt+Shift+P, Alt+_, Alt+^ and Alt+Shift+X.
 bool opensControlString(char second) { return std::string_view("]P_^X").find(second) != std::string_view::npos; }
 
 constexpr char kBell = '\x07';
+constexpr unsigned char kCancel = 0x18;      // CAN and SUB cancel a control string
+constexpr unsigned char kSubstitute = 0x1A;  // (the terminals' own rule): neither is a key
+// The C1 controls that matter here, sent as one byte (8-bit controls) or as the UTF-8 form of
+// the same code point: CSI, and DCS, SOS, OSC, PM and APC, which open a control string that
+// ST ends.
+constexpr unsigned char kC1Csi = 0x9B;
+constexpr unsigned char kC1StringTerminator = 0x9C;
+bool opensC1String(unsigned char control) {
+    return control == 0x90 || control == 0x98 || control == 0x9D || control == 0x9E || control == 0x9F;
+}
+constexpr unsigned char kUtf8C1Lead = 0xC2;  // U+0080..U+009F in UTF-8: 0xC2 and the 8-bit byte
 
 // rxvt ends modified "~" keys with "$" instead, so "$" ends a CSI sequence too.
 bool isFinalByte(unsigned char byte, bool csi) { return (byte >= 0x40 && byte <= 0x7E) || (csi && byte == '$'); }
@@ -116,12 +131,21 @@ std::optional<std::pair<NamedKey, bool>> tildeKey(int number) {
     }
 }
 
+// A key with a letter final has no parameters, or 1 and a modifier (2..16): anything else with
+// such a final is a reply, a cursor-position report (ESC [ row ; column R) above all.
+bool isLetterKeyParameters(std::string_view parameters, const std::vector<int>& values) {
+    if (parameters.empty()) return true;
+    constexpr int kMostModifier = 16;
+    return values.size() == 2 && values[0] == 1 && values[1] >= 1 && values[1] <= kMostModifier;
+}
+
 std::optional<std::string> translateCsi(std::string_view parameters, char final, bool alt) {
     // Mouse reports (ESC [ <), and other private replies, start with one of these.
     if (!parameters.empty() && std::string_view("<=>?").find(parameters.front()) != std::string_view::npos) {
         return std::nullopt;
     }
     const std::vector<int> values = numbers(parameters);
+    if ((letterKey(final) || lowerArrow(final)) && !isLetterKeyParameters(parameters, values)) return std::nullopt;
     Modifiers modifiers = values.size() > 1 ? modifiersFromParameter(values[1]) : Modifiers{};
     modifiers.alt = modifiers.alt || alt;
     if (final == 'Z') return extendedText(15);
@@ -164,7 +188,7 @@ std::optional<std::string> translateSs3(std::string_view parameters, char final,
 // the reads split the bytes changes nothing.
 Step sequenceBody(std::string_view bytes, std::size_t start, bool settle, bool csi, bool alt) {
     for (std::size_t index = start; index < bytes.size(); ++index) {
-        if (index == KeyReader::kLongestSequence) return skipFrom(index, csi);
+        if (index == KeyDecoder::kLongestSequence) return skipFrom(index, csi);
         const auto byte = static_cast<unsigned char>(bytes[index]);
         if (isFinalByte(byte, csi)) {
             const std::string_view parameters = bytes.substr(start, index - start);
@@ -227,7 +251,7 @@ Step escapeSequence(std::string_view bytes, bool settle) {
         if (bytes[2] == 'O') return ss3Sequence(bytes, 3, settle, true);
         return take(1, character(27));  // no sequence follows this ESC: Escape pressed twice
     }
-    if (opensControlString(second)) return openControlString();
+    if (opensControlString(second)) return openControlString(2, second);
     return take(2, altKeyText(second));
 }
 
@@ -238,9 +262,23 @@ std::size_t utf8Length(unsigned char lead) {
     return 0;
 }
 
+// A C1 control, `length` bytes long (its 8-bit byte, or that byte's UTF-8 form): CSI reads as
+// ESC [ does, a string opener opens a control string, the rest is no key.
+Step c1Control(std::string_view bytes, std::size_t length, unsigned char control, bool settle) {
+    if (control == kC1Csi) return csiSequence(bytes, length, settle, false);
+    if (opensC1String(control)) return openControlString(length, 0);
+    return take(length);
+}
+
 // A typed non-ASCII character: its code page 437 code if it has one.
 Step utf8Character(std::string_view bytes, bool settle) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead >= 0x80 && lead <= 0x9F) return c1Control(bytes, 1, lead, settle);
+    if (lead == kUtf8C1Lead) {
+        if (bytes.size() == 1) return settle ? take(1) : waitForMore();
+        const auto next = static_cast<unsigned char>(bytes[1]);
+        if (next >= 0x80 && next <= 0x9F) return c1Control(bytes, 2, next, settle);
+    }
     const std::size_t length = utf8Length(lead);
     if (length == 0) return take(1);
     auto value = static_cast<char32_t>(lead & (0x3F >> (length - 1)));
@@ -269,7 +307,7 @@ Step decodeStep(std::string_view bytes, bool settle) {
 
 }  // namespace
 
-void KeyReader::feed(std::string_view bytes, TimePoint now, const KeySink& sink) {
+void KeyDecoder::feed(std::string_view bytes, TimePoint now, const KeySink& sink) {
     if (bytes.empty()) return;
     expire(now, sink);  // what waited too long before these bytes came is complete on its own
     pending_.append(bytes);
@@ -277,16 +315,16 @@ void KeyReader::feed(std::string_view bytes, TimePoint now, const KeySink& sink)
     decode(false, sink);
 }
 
-void KeyReader::expire(TimePoint now, const KeySink& sink) {
-    if ((!pending_.empty() || inSequence()) && now - lastByte_ >= kEscapeWait) decode(true, sink);
+void KeyDecoder::expire(TimePoint now, const KeySink& sink) {
+    if (waitsForPause() && now - lastByte_ >= kEscapeWait) decode(true, sink);
 }
 
-void KeyReader::decode(bool settle, const KeySink& sink) {
+void KeyDecoder::decode(bool settle, const KeySink& sink) {
     std::size_t done = 0;
     while (done < pending_.size()) {
         const std::string_view rest = std::string_view(pending_).substr(done);
         if (skip_ == Skip::ControlString) {
-            done += skipControlString(rest);
+            done += skipControlString(rest, sink);
             continue;
         }
         if (inSequence()) {
@@ -294,30 +332,44 @@ void KeyReader::decode(bool settle, const KeySink& sink) {
             continue;
         }
         if (skip_ == Skip::StringEscape) {
-            // The ESC that ended a control string waits for its next byte however long: it
-            // may be the first half of ST, whose "\" must not become a key, nor the ESC Escape.
-            if (rest.size() < 2) break;
-            skip_ = Skip::Nothing;
-            if (rest[1] == '\\') {
+            // The ESC that ended a control string waits for its next byte: it may be the first
+            // half of ST, whose "\" must not become a key, nor the ESC Escape. Anything else,
+            // a pause included, ends the string there, and the ESC is read as any other.
+            if (rest.size() < 2 && !settle) break;
+            if (rest.size() >= 2 && rest[1] == '\\') {
+                skip_ = Skip::Nothing;
                 done += 2;
                 continue;
             }
+            endStringUnterminated(sink);
         }
         Step step = decodeStep(rest, settle);
         if (step.length == 0) break;
         done += step.length;
         skip_ = step.then;
-        if (skip_ == Skip::ControlString) controlStringLength_ = 0;
+        if (skip_ == Skip::ControlString) string_ = OpenString{step.opener};
         if (step.key) sink(std::move(*step.key));
     }
     pending_.erase(0, done);
-    // A pause ends a sequence however long it is, as it ends a short one.
-    if (settle && inSequence()) skip_ = Skip::Nothing;
+    if (!settle) return;
+    // A pause ends a sequence however long it is, as it ends a short one, and a control string
+    // that has not been terminated.
+    if (inSequence()) skip_ = Skip::Nothing;
+    if (skip_ == Skip::ControlString) endStringUnterminated(sink);
+}
+
+// A control string ended without its terminator: by a pause, an ESC that is not ST, or a typed
+// control key. If its body had not begun, its opener was typed: ESC and a key, Alt with that
+// key (which may be no PC key at all).
+void KeyDecoder::endStringUnterminated(const KeySink& sink) {
+    skip_ = Skip::Nothing;
+    if (string_.bodyBegun || string_.opener == 0) return;
+    if (auto key = altKeyText(string_.opener)) sink(std::move(*key));
 }
 
 // The rest of an over-long sequence, as far as it has come: through its final byte, up to a
 // byte that breaks it off, or all of `bytes`. Returns how many bytes it takes.
-std::size_t KeyReader::skipOverLong(std::string_view bytes) {
+std::size_t KeyDecoder::skipOverLong(std::string_view bytes) {
     for (std::size_t index = 0; index < bytes.size(); ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
         if (breaksSequence(byte) || isFinalByte(byte, skip_ == Skip::CsiSequence)) {
@@ -328,14 +380,27 @@ std::size_t KeyReader::skipOverLong(std::string_view bytes) {
     return bytes.size();
 }
 
-// The body of a control string, as far as it has come. BEL ends it; so does ESC (ST is ESC
-// and "\"; any other ESC starts what follows); so does kLongestControlString bytes of it.
-// Another control byte cannot be in a terminal's reply, so it was typed: it breaks the string
-// off and counts. Nothing of the body is kept. Returns how many bytes it takes.
-std::size_t KeyReader::skipControlString(std::string_view bytes) {
+// The body of a control string, as far as it has come, however long: nothing of it is kept.
+// BEL and ST (ESC "\", the byte 0x9C, or its UTF-8 form) end it; CAN and SUB cancel it; any
+// other ESC ends it and starts what follows. Another control byte cannot be in a terminal's
+// reply, so it was typed: it breaks the string off and counts. Returns how many bytes it takes.
+std::size_t KeyDecoder::skipControlString(std::string_view bytes, const KeySink& sink) {
     for (std::size_t index = 0; index < bytes.size(); ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
-        if (byte == kBell) {
+        if (string_.utf8Remaining > 0) {
+            if (isContinuation(byte)) {
+                --string_.utf8Remaining;
+                if (std::exchange(string_.c1Lead, false) && byte == kC1StringTerminator) {
+                    skip_ = Skip::Nothing;
+                    return index + 1;
+                }
+                string_.bodyBegun = true;
+                continue;
+            }
+            string_.utf8Remaining = 0;  // a broken character: this byte stands on its own
+            string_.c1Lead = false;
+        }
+        if (byte == kBell || byte == kC1StringTerminator || byte == kCancel || byte == kSubstitute) {
             skip_ = Skip::Nothing;
             return index + 1;
         }
@@ -344,19 +409,18 @@ std::size_t KeyReader::skipControlString(std::string_view bytes) {
             return index;
         }
         if (byte < 0x20) {
-            skip_ = Skip::Nothing;
+            endStringUnterminated(sink);
             return index;
         }
-        if (++controlStringLength_ == kLongestControlString) {
-            skip_ = Skip::Nothing;
-            return index + 1;
+        const std::size_t length = utf8Length(byte);
+        if (length > 1) {
+            string_.utf8Remaining = length - 1;
+            string_.c1Lead = byte == kUtf8C1Lead;
+            if (string_.c1Lead) continue;  // U+009C is ST, not body
         }
+        string_.bodyBegun = true;
     }
     return bytes.size();
 }
-
-void KeyDecoder::feed(std::string_view bytes, TimePoint now) { reader_.feed(bytes, now, toBuffer()); }
-
-void KeyDecoder::expire(TimePoint now) { reader_.expire(now, toBuffer()); }
 
 }  // namespace tavlik::console

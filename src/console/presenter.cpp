@@ -1,8 +1,10 @@
 #include "console/presenter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "console/cp437.h"
+#include "console/too_small_notice.h"
 
 namespace tavlik::console {
 
@@ -225,13 +227,12 @@ void Presenter::paintPageRows(int columns, int rowsInUse, std::string& out) {
 }
 
 void Presenter::showNotice(std::string& out, int width, int rows) {
-    const std::string lines[] = {"This window is too small.", "Please make it at least " + std::to_string(width) +
-                                                                  " x " + std::to_string(rows) + "."};
-    const int firstRow = std::max(1, size_.rows / 2);
+    const std::vector<std::string> lines = tooSmallNotice(width, rows, size_.columns, size_.rows);
+    const int count = static_cast<int>(lines.size());
+    const int firstRow = std::max(1, (size_.rows - count) / 2 + 1);
     setAttribute(0x07, pen_, out);
-    for (int line = 0; line < 2 && firstRow + line <= size_.rows; ++line) {
-        std::string text = lines[line];
-        text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size_.columns, 1))));
+    for (int line = 0; line < count; ++line) {
+        const std::string& text = lines[static_cast<std::size_t>(line)];
         appendCursorPosition(out, firstRow + line, 1 + (size_.columns - static_cast<int>(text.size())) / 2);
         out += text;
     }

@@ -115,6 +115,17 @@ void checkTypeMark(NumberText& in, const DecimalNumber& number, double value) {
     }
 }
 
+// Whether `word` stands on the command line as a word of its own.
+bool hasSwitch(std::string_view commandLine, std::string_view word) {
+    for (std::size_t at = commandLine.find(word); at != std::string_view::npos; at = commandLine.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        const bool wordStarts = at == 0 || commandLine[at - 1] == ' ';
+        const bool wordEnds = end == commandLine.size() || commandLine[end] == ' ';
+        if (wordStarts && wordEnds) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string joinArguments(const std::vector<std::string>& arguments) {
@@ -160,16 +171,8 @@ std::int32_t readDelayCount(std::string_view commandLine) {
     return support::toInt32(static_cast<long double>(value) * 1000.0L, kWhere);
 }
 
-bool hasArrowsSwitch(std::string_view commandLine) {
-    constexpr std::string_view kSwitch = "--ARROWS";
-    for (std::size_t at = commandLine.find(kSwitch); at != std::string_view::npos;
-         at = commandLine.find(kSwitch, at + 1)) {
-        const std::size_t end = at + kSwitch.size();
-        const bool wordStarts = at == 0 || commandLine[at - 1] == ' ';
-        const bool wordEnds = end == commandLine.size() || commandLine[end] == ' ';
-        if (wordStarts && wordEnds) return true;
-    }
-    return false;
-}
+bool hasArrowsSwitch(std::string_view commandLine) { return hasSwitch(commandLine, "--ARROWS"); }
+
+bool hasDailySwitch(std::string_view commandLine) { return hasSwitch(commandLine, "--DAILY"); }
 
 }  // namespace tavlik::game

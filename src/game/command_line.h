@@ -14,8 +14,10 @@ std::string joinArguments(const std::vector<std::string>& arguments);
 // skipped, letters a..z made upper case.
 std::string normaliseCommandLine(std::string_view raw);
 
-// Whether the normalised command line holds the --arrows switch as one of its words.
+// Whether the normalised command line holds the --arrows (the --daily) switch as one of its
+// words.
 bool hasArrowsSwitch(std::string_view commandLine);
+bool hasDailySwitch(std::string_view commandLine);
 
 // The frame delay: the number after the first "/D" times 1000, or 100000 without "/D".
 // "Overflow" or "Type mismatch" stop the program.

@@ -87,6 +87,7 @@ void runFrame(Game& game) {
     busyPause(game, std::int64_t{state.delayCount} + 1);
     state.keyRead = game.services.console.pollKey();
     if (game.arrowKeys && isPauseKey(state.keyRead)) state.keyRead = holdPause(game);
+    if (runEnded(game)) return;
     latchKey(state);
     stepPlayer(game);
     testCaptures(game);
@@ -100,7 +101,7 @@ void runFrame(Game& game) {
 }
 
 void runFrameLoop(Game& game) {
-    while (game.phase == Phase::Playing) {
+    while (game.phase == Phase::Playing && !runEnded(game)) {
         // Escape is acted on only after the frame that read it has run to its end.
         if (game.state.keyRead == console::keys::kEscape) {
             game.services.console.clearScreen();

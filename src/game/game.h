@@ -57,8 +57,13 @@ struct Game {
 
 using PhaseHandler = void (*)(Game&);
 
-// Runs phase handlers from the game's phase until Exit. A fatal error stops the sound and
-// shows its report. Returns the program's exit status: 0, or 1 after a fatal error.
+// The front end ended the run from outside the rules (Console::endRun): every handler leaves
+// at its next poll or wait, and the run goes to its exit.
+inline bool runEnded(const Game& game) { return game.services.console.runEnd().has_value(); }
+
+// Runs phase handlers from the game's phase until Exit, or until the front end ends the run.
+// A fatal error stops the sound and shows its report. Returns the program's exit status: 0, 1
+// after a fatal error, or the status the front end ended the run with.
 int runGame(Game& game);
 int runGame(Services& services);
 

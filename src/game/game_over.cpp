@@ -28,7 +28,10 @@ void cycleGotcha(Game& game) {
 
 void showGameOver(Game& game) {
     // Each poll reads, and drops, one key that is not Space.
-    while (game.services.console.pollKey() != console::keys::kSpace) cycleGotcha(game);
+    while (game.services.console.pollKey() != console::keys::kSpace) {
+        if (runEnded(game)) return;
+        cycleGotcha(game);
+    }
     game.services.console.clearScreen();
     game.phase = Phase::PlayAgain;
 }

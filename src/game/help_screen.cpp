@@ -40,7 +40,7 @@ constexpr std::array<HelpLine, 14> kHelpBottom{{
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},
-    {kLightCyan, ""},
+    {kLightCyan, "--daily   today's game"},
     {kLightCyan, "--arrows  arrows, P pause"},
     {kLightCyan, "The Tavlik developers"},
     {kLightCyan, "More: man tavlik"},
@@ -65,7 +65,7 @@ void showHelp(Game& game) {
     console.setColour(kYellow, 0);
     console.printText("ON", true);
     printLines(console, kHelpBottom);
-    while (console.pollKey().none()) game.services.clock.waitForKey();
+    while (console.pollKey().none() && !runEnded(game)) game.services.clock.waitForKey();
     game.phase = Phase::Exit;
 }
 

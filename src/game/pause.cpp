@@ -70,6 +70,7 @@ console::Key holdPause(Game& game) {
     console::Key key;
     for (;;) {
         key = console.pollKey();
+        if (runEnded(game)) break;
         if (isPauseKey(key)) {
             key = console::keys::kNone;
             break;

@@ -18,6 +18,7 @@ void askPlayAgain(Game& game) {
     game.services.clock.holdRefresh();
     for (;;) {
         game.state.playAnswer = console.pollKey().upperCased();
+        if (runEnded(game)) return;
         if (game.state.playAnswer == console::Key::character('Y')) {
             restartGame(game);
             return;

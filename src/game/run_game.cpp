@@ -42,7 +42,7 @@ void reportFatalError(Services& services, const support::FatalError& error) {
     for (int i = 0; i < kFlushRefreshes; ++i) services.clock.holdRefresh();
     while (!console.pollKey().none()) {
     }
-    while (console.pollKey().none()) services.clock.waitForKey();
+    while (console.pollKey().none() && !console.runEnd()) services.clock.waitForKey();
     console.printText("", true);
 }
 
@@ -64,6 +64,8 @@ int runGame(Game& game) {
         while (game.phase != Phase::Exit) {
             const Phase before = game.phase;
             kHandlers[static_cast<std::size_t>(game.phase)].handler(game);
+            // A game cut off from outside did not end: it is not kept.
+            if (runEnded(game)) return *services.console.runEnd();
             if (gameEnded(before, game.phase)) services.platform.gameEnded(summaryOf(game));
         }
     } catch (const support::FatalError& error) {

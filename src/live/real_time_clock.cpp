@@ -22,9 +22,15 @@ void RealTimeClock::pause(std::int64_t steps) {
     sleepUntil(start + std::chrono::microseconds(std::min(steps, kLongestPauseSteps)));
 }
 
+// With its keys from a source (a replay) a key may be waiting at every poll: a refresh is
+// held instead, so the screen is shown as it was.
 void RealTimeClock::waitForKey() {
+    if (console_.keysFromSource()) {
+        holdRefresh();
+        return;
+    }
     console_.present();
-    console_.waitForInput(console::Console::TimePoint::max());
+    if (!console_.runEnd()) console_.waitForInput(console::Console::TimePoint::max());
 }
 
 // A screen left over by a present earlier in this refresh is shown by the wait when the next
@@ -35,7 +41,7 @@ void RealTimeClock::holdRefresh() {
 }
 
 void RealTimeClock::sleepUntil(console::Console::TimePoint deadline) {
-    while (SteadyClock::now() < deadline) console_.waitForInput(deadline);
+    while (!console_.runEnd() && SteadyClock::now() < deadline) console_.waitForInput(deadline);
 }
 
 }  // namespace tavlik::live

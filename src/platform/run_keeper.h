@@ -14,9 +14,6 @@ public:
     virtual support::TimeOfDay& timeOfDay() = 0;
     virtual void attach(console::Console& console) = 0;
     virtual void gameEnded(const GameSummary& summary) = 0;
-    // The keys the game reads come from a recording, there at every poll: a wait for a key
-    // then holds only a refresh, not until the player types.
-    virtual bool keysRecorded() const = 0;
 };
 
 }  // namespace tavlik::platform

@@ -2,29 +2,11 @@
 
 #include <cstdio>
 
+#include "support/text.h"
+
 namespace tavlik::records {
 
 namespace {
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysIn(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// `width` decimal digits at `at`, advancing past them.
-std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t width) {
-    if (at + width > text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        const char c = text[at + i];
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    at += width;
-    return value;
-}
 
 bool separator(std::string_view text, std::size_t& at, char wanted) {
     if (at >= text.size() || text[at] != wanted) return false;
@@ -44,18 +26,16 @@ std::string dateTimeText(const DateTime& when) {
 }
 
 std::optional<DateTime> readDateTime(std::string_view text) {
-    std::size_t at = 0;
-    const auto year = digits(text, at, 4);
-    const auto month = separator(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto day = separator(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto hour = separator(text, at, 'T') ? digits(text, at, 2) : std::nullopt;
-    const auto minute = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    const auto second = separator(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    if (!year || !month || !day || !hour || !minute || !second || at != text.size() || *month < 1 || *month > 12 ||
-        *day < 1 || *day > daysIn(*year, *month) || *hour > 23 || *minute > 59 || *second > 60) {
+    constexpr std::size_t kDateSize = 10;  // 2025-01-31
+    const auto date = support::readDate(text.substr(0, kDateSize));
+    std::size_t at = kDateSize;
+    const auto hour = date && separator(text, at, 'T') ? support::readDigits(text, at, 2) : std::nullopt;
+    const auto minute = separator(text, at, ':') ? support::readDigits(text, at, 2) : std::nullopt;
+    const auto second = separator(text, at, ':') ? support::readDigits(text, at, 2) : std::nullopt;
+    if (!hour || !minute || !second || at != text.size() || *hour > 23 || *minute > 59 || *second > 60) {
         return std::nullopt;
     }
-    return DateTime{*year, *month, *day, *hour, *minute, *second};
+    return DateTime{date->year, date->month, date->day, *hour, *minute, *second};
 }
 
 }  // namespace tavlik::records

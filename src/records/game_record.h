@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/calendar_date.h"
+
 namespace tavlik::records {
 
 // The game counts its Score to 9999 and rolls over; the player's points count each rollover
@@ -34,8 +36,9 @@ struct GameRecord {
     std::int64_t mazes = 0;       // mazes cleared
     std::int32_t delayCount = 0;  // as the game read it from /D (or its default)
     DateTime ended;
-    bool arrows = false;    // --arrows was on
-    std::string recording;  // its recording's file name, empty when none is kept
+    bool arrows = false;                                        // --arrows was on
+    std::string recording;                                      // its recording's file name, empty when none is kept
+    std::optional<support::CalendarDate> daily = std::nullopt;  // a daily game (--daily): its UTC date
 
     bool operator==(const GameRecord&) const = default;
 };

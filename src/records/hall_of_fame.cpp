@@ -24,13 +24,34 @@ std::size_t placeOf(const HallOfFame& table, std::size_t index) {
     return place;
 }
 
+namespace {
+
+// Which games are among the `latest` last and the `best` best.
+std::vector<bool> bestAndLatest(const HallOfFame& table, std::size_t best, std::size_t latest) {
+    const std::size_t count = table.games.size();
+    std::vector<bool> kept(count, false);
+    for (std::size_t i = count > latest ? count - latest : 0; i < count; ++i) kept[i] = true;
+    const auto order = bestFirst(table);
+    for (std::size_t i = 0; i < std::min(best, order.size()); ++i) kept[order[i]] = true;
+    return kept;
+}
+
+}  // namespace
+
+void keepBestAndLatest(HallOfFame& table, std::size_t most) {
+    if (table.games.size() <= most) return;
+    const std::vector<bool> kept = bestAndLatest(table, most / 2, most - most / 2);
+    std::vector<GameRecord> games;
+    for (std::size_t i = 0; i < table.games.size(); ++i) {
+        if (kept[i]) games.push_back(std::move(table.games[i]));
+    }
+    table.games = std::move(games);
+}
+
 std::vector<std::string> dropOldRecordings(HallOfFame& table) {
     auto& games = table.games;
-    std::vector<bool> kept(games.size(), false);
+    const std::vector<bool> kept = bestAndLatest(table, kRecordingsKept, kRecordingsKept);
     const std::size_t count = games.size();
-    for (std::size_t i = count > kRecordingsKept ? count - kRecordingsKept : 0; i < count; ++i) kept[i] = true;
-    const auto best = bestFirst(table);
-    for (std::size_t i = 0; i < std::min(kRecordingsKept, best.size()); ++i) kept[best[i]] = true;
 
     std::vector<std::string> dropped;
     for (std::size_t i = 0; i < count; ++i) {

@@ -24,6 +24,10 @@ std::vector<std::size_t> bestFirst(const HallOfFame& table);
 // The 1-based place of games[index] among all the games.
 std::size_t placeOf(const HallOfFame& table, std::size_t index);
 
+// Keeps at most `most` games (20 or more): beyond it, only the most / 2 best and the latest
+// others, in the order they ended. The game that ended last always stays.
+void keepBestAndLatest(HallOfFame& table, std::size_t most);
+
 // Forgets the recordings of the games that are neither among the last ten nor the ten best,
 // and returns their file names, to be deleted once the table that forgets them is in place.
 std::vector<std::string> dropOldRecordings(HallOfFame& table);

@@ -12,14 +12,14 @@ namespace tavlik::records {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 256;
 constexpr std::int64_t kMaxPoints = 1'000'000'000'000'000;
 constexpr std::int64_t kMaxMazes = 1'000'000'000'000;
 
 std::string gameLine(const GameRecord& game) {
     return "game points=" + std::to_string(game.points) + " mazes=" + std::to_string(game.mazes) +
            " delay=" + std::to_string(game.delayCount) + " ended=" + dateTimeText(game.ended) +
-           " arrows=" + (game.arrows ? "yes" : "no") + " recording=" + (game.recording.empty() ? "-" : game.recording);
+           " arrows=" + (game.arrows ? "yes" : "no") + (game.daily ? " daily=" + support::dateText(*game.daily) : "") +
+           " recording=" + (game.recording.empty() ? "-" : game.recording);
 }
 
 std::string endLine(std::size_t games) { return "end games=" + std::to_string(games); }
@@ -52,13 +52,17 @@ std::optional<GameRecord> readGameLine(std::string_view line) {
     const auto endedText = field(line, "ended");
     const auto ended = endedText ? readDateTime(*endedText) : std::nullopt;
     const auto arrows = field(line, "arrows");
+    // Only a daily game's line has the field.
+    const auto dailyText = line.starts_with("daily=") ? field(line, "daily") : std::nullopt;
+    const auto daily = dailyText ? support::readDate(*dailyText) : std::nullopt;
     const auto recording = field(line, "recording");
-    if (!points || !mazes || !delay || !ended || !arrows || (*arrows != "yes" && *arrows != "no") || !recording ||
-        (*recording != "-" && !isRecordingName(*recording)) || !line.empty()) {
+    if (!points || !mazes || !delay || !ended || !arrows || (*arrows != "yes" && *arrows != "no") ||
+        (dailyText && !daily) || !recording || (*recording != "-" && !isRecordingName(*recording)) || !line.empty()) {
         return std::nullopt;
     }
     return GameRecord{*points, *mazes,           *delay,
-                      *ended,  *arrows == "yes", *recording == "-" ? std::string() : std::string(*recording)};
+                      *ended,  *arrows == "yes", *recording == "-" ? std::string() : std::string(*recording),
+                      daily};
 }
 
 bool isTableByte(char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); }
@@ -96,7 +100,7 @@ TableReading readTableText(std::string_view text) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const std::string where = "line " + std::to_string(i + 1);
-        if (line.size() > kMaxLine) return fault(where + " is too long");
+        if (line.size() > kMaxLineBytes) return fault(where + " is too long");
         if (line.starts_with("end ")) {
             if (i + 1 != lines.size()) return fault(where + ": lines after the end");
             if (line != endLine(reading.table.games.size())) return fault(where + ": the count of games is wrong");

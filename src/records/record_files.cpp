@@ -22,8 +22,8 @@ bool allDigits(std::string_view text) {
 
 std::string recordingName(const DateTime& ended, int attempt) { return "game-" + stamp(ended, attempt) + ".script"; }
 
-std::string setAsideName(const DateTime& when, int attempt) {
-    return std::string(kTableFile) + ".damaged-" + stamp(when, attempt);
+std::string asideName(std::string_view file, const DateTime& when, int attempt) {
+    return std::string(file) + ".damaged-" + stamp(when, attempt);
 }
 
 bool isRecordingName(std::string_view name) {

@@ -13,8 +13,10 @@ inline constexpr const char* kNewTableFile = "hall-of-fame.new";
 
 // "game-20250131-140509.script" for the first attempt, then "...-2.script" and so on.
 std::string recordingName(const DateTime& ended, int attempt);
-// "hall-of-fame.damaged-20250131-140509", then "...-2": where a damaged table is kept aside.
-std::string setAsideName(const DateTime& when, int attempt);
+// "hall-of-fame.damaged-20250131-140509", then "...-2": where a damaged table is kept aside
+// (and a lock or a new table that is no file, under its own name).
+std::string asideName(std::string_view file, const DateTime& when, int attempt);
+inline std::string setAsideName(const DateTime& when, int attempt) { return asideName(kTableFile, when, attempt); }
 
 // Only names of that form are ever deleted, so an edited table cannot point outside the folder.
 bool isRecordingName(std::string_view name);

@@ -37,7 +37,12 @@ RecordingWriter::RecordingWriter(std::string_view rawCommandLine) {
     lines_ += "args " + args + "\n";
 }
 
-void RecordingWriter::startUp(float secondsSinceMidnight) { lines_ += "time " + timeText(secondsSinceMidnight) + "\n"; }
+void RecordingWriter::startUp(float secondsSinceMidnight, std::optional<support::CalendarDate> daily, bool testClock) {
+    // The marks stand before the time they tell of: a runner checks a daily's time as it reads it.
+    if (testClock) lines_ += "testclock\n";
+    if (daily) lines_ += "daily " + support::dateText(*daily) + "\n";
+    lines_ += "time " + timeText(secondsSinceMidnight) + "\n";
+}
 
 void RecordingWriter::polled(std::string_view key) {
     ++polls_;
@@ -54,7 +59,7 @@ std::string RecordingWriter::script(std::int64_t points, std::int64_t mazes) con
 
 float RecordingTimeOfDay::secondsSinceMidnight() {
     const float seconds = inner_.secondsSinceMidnight();
-    recording_.startUp(seconds);
+    recording_.startUp(seconds, inner_.dailyDate(), inner_.testClock());
     return seconds;
 }
 

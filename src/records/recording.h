@@ -25,8 +25,10 @@ class RecordingWriter {
 public:
     explicit RecordingWriter(std::string_view rawCommandLine);
 
-    // The time of day a start-up used.
-    void startUp(float secondsSinceMidnight);
+    // The time of day a start-up used, and where it came from: a daily game's UTC date, the
+    // tests' fixed clock.
+    void startUp(float secondsSinceMidnight, std::optional<support::CalendarDate> daily = std::nullopt,
+                 bool testClock = false);
     // Every keyboard poll, with the key it read (empty when none was waiting).
     void polled(std::string_view key);
     std::uint64_t polls() const { return polls_; }
@@ -44,6 +46,8 @@ class RecordingTimeOfDay final : public support::TimeOfDay {
 public:
     RecordingTimeOfDay(support::TimeOfDay& inner, RecordingWriter& recording) : inner_(inner), recording_(recording) {}
     float secondsSinceMidnight() override;
+    std::optional<support::CalendarDate> dailyDate() const override { return inner_.dailyDate(); }
+    bool testClock() const override { return inner_.testClock(); }
 
 private:
     support::TimeOfDay& inner_;

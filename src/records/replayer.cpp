@@ -5,12 +5,11 @@
 namespace tavlik::records {
 
 void Replayer::attach(console::Console& console) {
-    console.setKeySource([this](std::uint64_t poll, const console::Key& typed) {
-        if (typed == console::keys::kEscape) {
-            stopped_ = true;
-            throw ReplayStopped{};
+    console.setKeySource([this](std::uint64_t poll) -> std::optional<console::Key> {
+        if (poll > plan_.end.polls) {
+            atEnd_ = true;
+            return std::nullopt;
         }
-        if (poll > plan_.end.polls) throw ReplayAtEnd{};
         const auto key = plan_.keys.find(poll);
         return key == plan_.keys.end() ? console::keys::kNone : console::Key::fromText(key->second);
     });

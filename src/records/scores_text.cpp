@@ -80,7 +80,7 @@ std::string scoresText(const HallOfFame& table) {
         const GameRecord& game = table.games[order[i]];
         text += padLeft(ordinal(i + 1), 5) + padLeft(groupedNumber(game.points), 13) +
                 padLeft(groupedNumber(game.mazes), 8) + "  " + padRight(delaySwitch(game.delayCount), 9) +
-                shownDate(game.ended) + (game.arrows ? "  --arrows" : "") + "\n";
+                shownDate(game.ended) + (game.arrows ? "  --arrows" : "") + (game.daily ? "  --daily" : "") + "\n";
     }
     return text;
 }

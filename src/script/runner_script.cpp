@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "console/key.h"
+#include "game/command_line.h"
+#include "support/daily_time.h"
+#include "support/escaped_text.h"
 #include "support/time_of_day.h"
 
 namespace tavlik::script {
@@ -28,18 +31,22 @@ struct Line {
     [[noreturn]] void refuse(const std::string& why) const { throw ScriptError(number, why); }
 };
 
+// What a refusal quotes of the script: a short excerpt, escaped (a script may be any file).
+std::string excerpt(std::string_view text) { return support::escapedExcerpt(text); }
+std::string quotedExcerpt(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+
 // The next word as a poll or level number: decimal digits only. A minus sign is refused: read
 // as an unsigned number, "-1" would be 2^64 - 1.
 std::uint64_t readNumber(Line& line) {
     std::string word;
-    if (!(line.words >> word)) line.refuse("cannot read \"" + line.text + "\"");
+    if (!(line.words >> word)) line.refuse("cannot read " + quotedExcerpt(line.text));
     if (word.size() > 1 && word[0] == '-' && word.find_first_not_of("0123456789", 1) == std::string::npos) {
-        line.refuse("a poll or level is 0 or more, not " + word);
+        line.refuse("a poll or level is 0 or more, not " + excerpt(word));
     }
     std::uint64_t value = 0;
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (error != std::errc{} || stop != end) line.refuse("cannot read \"" + line.text + "\"");
+    if (error != std::errc{} || stop != end) line.refuse("cannot read " + quotedExcerpt(line.text));
     return value;
 }
 
@@ -69,7 +76,7 @@ std::string keyNamed(const std::string& name, const Line& line) {
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1) return name;
     if (const auto byte = hexByte(name)) return std::string(1, *byte);
-    line.refuse("unknown key " + name);
+    line.refuse("unknown key " + excerpt(name));
 }
 
 // One key: a name, or "0x00 0xNN" for any extended key (code 0 and a scan code).
@@ -80,30 +87,42 @@ std::string readKey(Line& line) {
     if (std::string scan; line.words >> scan) {
         const auto code = hexByte(scan);
         if (name != "0x00" || !code) {
-            line.refuse("an extended key is written 0x00 0xNN, not \"" + name + " " + scan + "\"");
+            line.refuse("an extended key is written 0x00 0xNN, not " + quotedExcerpt(name + " " + scan));
         }
         key += *code;
     }
-    if (std::string extra; line.words >> extra) line.refuse("one key only, not \"" + extra + "\" as well");
+    if (std::string extra; line.words >> extra) line.refuse("one key only, not " + quotedExcerpt(extra) + " as well");
     return key;
-}
-
-// One two-digit field of a time, after its separator (none before the hours), below a limit.
-std::optional<int> timeField(const char*& at, const char* end, char separator, int limit) {
-    if (separator != '\0' && (at == end || *at++ != separator)) return std::nullopt;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (end - at < 2 || !digit(at[0]) || !digit(at[1])) return std::nullopt;
-    const int value = (at[0] - '0') * 10 + (at[1] - '0');
-    at += 2;
-    return value < limit ? std::optional<int>(value) : std::nullopt;
 }
 
 float readTime(Line& line) {
     std::string text;
     line.words >> text;
-    const auto time = readTimeOfDay(text);
-    if (!time) line.refuse("bad time " + text);
+    const auto time = support::readTimeOfDay(text);
+    if (!time) line.refuse("bad time " + excerpt(text));
+    if (const auto& date = line.script.daily) {
+        if (*time != support::dailyTimeOfDay(*date)) {
+            line.refuse("the time " + text + " is not the daily time of " + support::dateText(*date));
+        }
+    }
     return *time;
+}
+
+// A daily's date stands after the command line that asked for it and before the times it
+// tells of: a time before it would be no daily's.
+void readDaily(Line& line) {
+    std::string text;
+    line.words >> text;
+    const auto date = support::readDate(text);
+    if (!date) line.refuse("a daily line takes a date written YYYY-MM-DD, not " + quotedExcerpt(text));
+    if (!game::hasDailySwitch(game::normaliseCommandLine(line.script.args))) {
+        line.refuse("a daily line follows an args line that holds --daily");
+    }
+    if (!line.script.daily && !line.script.times.empty()) line.refuse("a daily line comes before the time lines");
+    if (std::string extra; line.words >> extra) {
+        line.refuse("a daily line takes one date, not " + quotedExcerpt(extra) + " as well");
+    }
+    line.script.daily = date;
 }
 
 // What to print: the words that follow, or everything.
@@ -111,7 +130,7 @@ std::set<std::string> readWhat(Line& line) {
     static const std::set<std::string> everything{"screen", "state", "sound"};
     std::set<std::string> what;
     for (std::string word; line.words >> word;) {
-        if (!everything.count(word)) line.refuse("cannot show \"" + word + "\" (screen, state or sound)");
+        if (!everything.count(word)) line.refuse("cannot show " + quotedExcerpt(word) + " (screen, state or sound)");
         what.insert(word);
     }
     return what.empty() ? everything : what;
@@ -167,6 +186,8 @@ const std::map<std::string_view, VerbReader>& verbReaders() {
          }},
         {"set", readSet},
         {"autoplay", [](Line& line) { line.script.autoplay = true; }},
+        {"daily", readDaily},
+        {"testclock", [](Line& line) { line.script.testClock = true; }},
         {"showlevel",
          [](Line& line) {
              const std::uint64_t level = readNumber(line);
@@ -179,18 +200,6 @@ const std::map<std::string_view, VerbReader>& verbReaders() {
 }
 
 }  // namespace
-
-// Nothing but the form: "08:30:15.250" must not pass as 2.5 seconds later.
-std::optional<float> readTimeOfDay(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const auto h = timeField(at, end, '\0', 24);
-    const auto m = timeField(at, end, ':', 60);
-    const auto s = timeField(at, end, ':', 60);
-    const auto hundredths = at == end ? std::optional<int>(0) : timeField(at, end, '.', 100);
-    if (!h || !m || !s || !hundredths || at != end) return std::nullopt;
-    return support::timeOfDayFrom(*h, *m, *s, *hundredths);
-}
 
 std::set<std::string> scriptVerbs() {
     std::set<std::string> verbs;
@@ -206,12 +215,15 @@ Script readScript(std::istream& in, const std::filesystem::path& directory) {
         Line line{std::istringstream(text), text, {}, number, directory, script, lastEvent};
         if (!(line.words >> line.verb) || line.verb[0] == '#') continue;
         const auto reader = verbReaders().find(line.verb);
-        if (reader == verbReaders().end()) line.refuse("cannot read \"" + text + "\"");
+        if (reader == verbReaders().end()) line.refuse("cannot read " + quotedExcerpt(text));
         reader->second(line);
     }
     // With `endlevel` and no `end`, kMostPolls is the end.
     if (script.end == 0) script.end = script.endLevel > 0 ? UINT64_MAX : lastEvent + 1000;
-    if (script.times.empty()) script.times.push_back(support::timeOfDayFrom(12, 0, 0, 0));
+    if (script.times.empty()) {
+        script.times.push_back(script.daily ? support::dailyTimeOfDay(*script.daily)
+                                            : support::timeOfDayFrom(12, 0, 0, 0));
+    }
     return script;
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/calendar_date.h"
+
 namespace tavlik::script {
 
 struct Script {
@@ -28,6 +30,12 @@ struct Script {
     std::uint64_t endLevel = 0;
     bool autoplay = false;
     std::uint64_t end = 0;
+    // A daily game's UTC date (the last `daily` line): every time of day after a `daily` line
+    // is that date's daily time, or the script is refused.
+    std::optional<support::CalendarDate> daily;
+    // Made under the tests' fixed clock (a `testclock` line): no hall of fame or server takes
+    // it as a real game.
+    bool testClock = false;
 };
 
 // The most polls a run may take: about 4000 mazes of automatic play. A run that reaches it
@@ -45,9 +53,6 @@ public:
 private:
     int line_;
 };
-
-// A time of day written HH:MM:SS.hh or HH:MM:SS, nothing else; nullopt for any other text.
-std::optional<float> readTimeOfDay(std::string_view text);
 
 // Every verb a script line may start with.
 std::set<std::string> scriptVerbs();

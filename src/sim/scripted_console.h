@@ -26,7 +26,6 @@ public:
 
     void present() override {}
     void waitForInput(TimePoint) override {}
-    void restoreConsole() override {}
 
     std::size_t keysWaiting() const { return waiting_.size(); }
 

@@ -19,4 +19,16 @@ std::string substring(std::string_view text, std::size_t start, std::size_t coun
     return std::string(text.substr(start - 1, count));
 }
 
+std::optional<int> readDigits(std::string_view text, std::size_t& at, std::size_t width) {
+    if (at + width > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        const char c = text[at + i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    at += width;
+    return value;
+}
+
 }  // namespace tavlik::support

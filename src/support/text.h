@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::string substring(std::string_view text, std::size_t start, std::size_t coun
 // command line, the music strings and the keyboard answers are all upper-cased this way.
 constexpr char upperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string upperCaseAscii(std::string_view text);
+
+// Exactly `width` decimal digits at `at` as a number, advancing past them; nullopt otherwise.
+std::optional<int> readDigits(std::string_view text, std::size_t& at, std::size_t width);
 
 }  // namespace tavlik::support

@@ -5,11 +5,7 @@
 
 namespace tavlik::web {
 
-void PageConsole::typeBytes(std::string_view bytes) {
-    const auto now = TimePoint::clock::now();
-    keys_.feed(bytes, now);
-    keys_.expire(now + console::KeyDecoder::kEscapeWait);
-}
+void PageConsole::typeBytes(std::string_view bytes) { keys_.feedWholeKey(bytes, TimePoint::clock::now()); }
 
 void PageConsole::present() {
     const console::Screen& model = screen();

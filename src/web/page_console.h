@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/keyboard_input.h"
 
 namespace tavlik::web {
 
@@ -21,7 +21,6 @@ public:
 
     void present() override;
     void waitForInput(TimePoint deadline) override;
-    void restoreConsole() override {}
 
     // The screen as the terminal shows it: 25 rows of the screen's width, one line each.
     std::string screenText() const;
@@ -30,7 +29,7 @@ protected:
     std::string readKey() override { return keys_.nextKey(); }
 
 private:
-    console::KeyDecoder keys_;
+    console::KeyboardInput keys_;
     std::array<std::uint8_t, console::Screen::kRows * console::Screen::kMaxColumns * 2> cells_{};
     std::uint64_t changesShown_ = ~std::uint64_t{0};
 };

@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
     using namespace tavlik;
     int status = 1;
     try {
-        static web::PagePlatform platform;
+        const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        static web::PagePlatform platform(game::hasDailySwitch(game::normaliseCommandLine(commandLine)));
         page = &platform;
         mazes::MazeCatalogue catalogue;
         support::RandomSource random;
-        game::Services services(platform, catalogue, random,
-                                game::joinArguments(std::vector<std::string>(argv + 1, argv + argc)));
+        game::Services services(platform, catalogue, random, commandLine);
         status = game::runGame(services);
         platform.sound.stopSound();
         platform.present();

@@ -3,17 +3,17 @@
 #include <emscripten.h>
 
 #include "records/ended_game.h"
-#include "records/hall_of_fame.h"
-#include "records/hall_of_fame_text.h"
-#include "records/scores_text.h"
+#include "records/store.h"
 #include "records/system/local_now.h"
 
-// The page's local storage; an empty text when there is none (storage off, a private window).
+// The page's local storage: the table's size in UTF-8 bytes, -1 when there is none, -2 when
+// the page may not use local storage (storage off, a private window).
 EM_JS(int, tavlik_page_table_size, (), {
     try {
-        return lengthBytesUTF8(localStorage.getItem("tavlik-hall-of-fame") || "");
+        const stored = localStorage.getItem("tavlik-hall-of-fame");
+        return stored == null ? -1 : lengthBytesUTF8(stored);
     } catch (e) {
-        return 0;
+        return -2;
     }
 });
 EM_JS(void, tavlik_page_load_table, (char* text, int size), {
@@ -24,38 +24,73 @@ EM_JS(void, tavlik_page_load_table, (char* text, int size), {
     }
     stringToUTF8(stored, text, size);
 });
-EM_JS(int, tavlik_page_save_table, (const char* text, const char* asideKey, const char* aside), {
+// 1 when saved whole, 0 when the storage refused it (its quota, or none at all).
+EM_JS(int, tavlik_page_save_table, (const char* text), {
     try {
-        if (asideKey) localStorage.setItem(UTF8ToString(asideKey), UTF8ToString(aside));
         localStorage.setItem("tavlik-hall-of-fame", UTF8ToString(text));
         return 1;
     } catch (e) {
         return 0;
     }
 });
+// Moves the table to `key`: 0 when moved, 1 when the key is taken, 2 when the storage refused.
+EM_JS(int, tavlik_page_set_table_aside, (const char* key), {
+    try {
+        const name = UTF8ToString(key);
+        if (localStorage.getItem(name) != null) return 1;
+        localStorage.setItem(name, localStorage.getItem("tavlik-hall-of-fame") || "");
+        localStorage.removeItem("tavlik-hall-of-fame");
+        return 0;
+    } catch (e) {
+        return 2;
+    }
+});
 
 namespace tavlik::web {
 
-void PageRecords::gameEnded(const platform::GameSummary& summary) {
-    const records::GameRecord game = records::gameRecordOf(summary, records::localNow());
-    std::string before(static_cast<std::size_t>(tavlik_page_table_size()) + 1, '\0');
-    tavlik_page_load_table(before.data(), static_cast<int>(before.size()));
-    before.resize(before.find('\0'));
-    records::TableReading reading = records::readTableText(before);
-    std::string asideKey;
-    if (!before.empty() && !reading.fault.empty()) {
-        asideKey = "tavlik-hall-of-fame.damaged-" + records::dateTimeText(game.ended);
-        text_ += "Tavlik: the hall of fame could not be read (" + reading.fault + "); it is kept aside as " + asideKey +
-                 " and a new one is started\n";
-        reading.table = {};
+namespace {
+
+constexpr const char* kRefused = "this browser's storage refused it";
+
+class PageStore final : public records::RecordsStore {
+public:
+    std::string where() const override { return "this browser's storage"; }
+    Stored load() override {
+        const int size = tavlik_page_table_size();
+        if (size == -1) return {};
+        if (size < 0) return {Stored::State::Unreadable, {}, "the page may not use local storage"};
+        std::string text(static_cast<std::size_t>(size) + 1, '\0');
+        tavlik_page_load_table(text.data(), static_cast<int>(text.size()));
+        text.resize(static_cast<std::size_t>(size));
+        return {Stored::State::Text, std::move(text), {}};
     }
-    reading.table.games.push_back(game);
-    const bool kept = tavlik_page_save_table(records::tableText(reading.table).c_str(),
-                                             asideKey.empty() ? nullptr : asideKey.c_str(), before.c_str()) != 0;
-    const std::size_t games = reading.table.games.size();
-    text_ += (kept ? records::endOfRunLine(game, records::placeOf(reading.table, games - 1), games)
-                   : records::notKeptLine(game, "the page may not use local storage")) +
-             "\n";
+    Outcome save(std::string_view text) override {
+        return tavlik_page_save_table(std::string(text).c_str()) != 0 ? Outcome{}
+                                                                      : Outcome{Outcome::Kind::Failed, kRefused};
+    }
+    Outcome setAside(const std::string& name) override {
+        switch (tavlik_page_set_table_aside(("tavlik-" + name).c_str())) {
+        case 0: return {};
+        case 1: return {Outcome::Kind::NameTaken, {}};
+        default: return {Outcome::Kind::Failed, kRefused};
+        }
+    }
+    bool keepsRecordings() const override { return false; }
+    Outcome addRecording(const std::string&, std::string_view) override {
+        return {Outcome::Kind::Failed, "the page keeps no recordings"};
+    }
+    void removeRecording(const std::string&) override {}
+    std::size_t mostGames() const override { return PageRecords::kPageGames; }
+};
+
+}  // namespace
+
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
+    records::GameRecord game = records::gameRecordOf(summary, records::localNow());
+    game.daily = daily;
+    PageStore store;
+    records::KeepResult kept = records::keepGame(store, game, {});
+    games_.add(std::move(game), std::move(kept));
 }
 
 }  // namespace tavlik::web

@@ -1,8 +1,10 @@
 #include "console/key_decoder.h"
+#include "console/keyboard_input.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,11 @@ namespace tavlik::console {
 namespace {
 
 using namespace std::chrono_literals;
-using TimePoint = KeyDecoder::TimePoint;
+using TimePoint = KeyboardInput::TimePoint;
 
 std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
-std::vector<std::string> drain(KeyDecoder& decoder) {
+std::vector<std::string> drain(KeyboardInput& decoder) {
     std::vector<std::string> keys;
     while (decoder.hasKey()) keys.push_back(decoder.nextKey());
     return keys;
@@ -23,7 +25,7 @@ std::vector<std::string> drain(KeyDecoder& decoder) {
 // Decodes bytes that arrived together, in reads that end at `cuts`, once the escape wait has
 // passed.
 std::vector<std::string> decodeAll(const std::string& bytes, const std::vector<std::size_t>& cuts = {}) {
-    KeyReader reader;
+    KeyDecoder reader;
     std::vector<std::string> keys;
     const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
     const TimePoint start{};
@@ -218,74 +220,273 @@ const KeyCase kLongCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(All, LongSequences, ::testing::ValuesIn(kLongCases), caseName);
 
-// What a terminal sends that is not a key, once it has begun, is dropped whole however late its
-// pieces come: here the rest comes one byte a second.
-struct LateCase {
-    const char* name;
-    std::string bytes;
-    std::size_t together;  // the bytes that come at once before the pauses
+// Replies a terminal sends in its 8-bit or UTF-8 forms of the C1 controls, cursor-position
+// reports and strings cancelled by CAN or SUB: none of them is a key, nor anything inside them.
+const KeyCase kReplyCases[] = {
+    {"8-bit osc",
+     "\x9d"
+     "10;rgb:8888/6666/4444\x9c"
+     "a",
+     {"a"}},
+    {"8-bit osc ended by bel",
+     "\x9d"
+     "0;88\x07"
+     "a",
+     {"a"}},
+    {"8-bit dcs apc pm sos",
+     "\x90"
+     "1$r8m\x9c\x9f"
+     "G8\x9c\x9e"
+     "8\x9c\x98"
+     "8\x9c"
+     "a",
+     {"a"}},
+    {"utf-8 osc",
+     "\xc2\x9d"
+     "10;rgb:8888/6666/4444\xc2\x9c"
+     "a",
+     {"a"}},
+    {"utf-8 dcs ended by st",
+     "\xc2\x90"
+     "1$r8m\x1b\\"
+     "a",
+     {"a"}},
+    {"utf-8 title holding a 0x9c continuation",
+     "\xc2\x9d"
+     "2;\xc5\x9c"
+     "8\xc2\x9c"
+     "a",
+     {"a"}},
+    {"8-bit and utf-8 cursor reports",
+     "\x9b"
+     "8;6R\xc2\x9b"
+     "8;6R"
+     "a",
+     {"a"}},
+    {"8-bit and utf-8 csi keys",
+     "\x9b"
+     "A\xc2\x9b"
+     "B",
+     {ext(72), ext(80)}},
+    {"stray string terminators",
+     "\x9c\xc2\x9c"
+     "a",
+     {"a"}},
+    {"cursor position reports",
+     "\x1b[8;6R\x1b[25;80R\x1b[1;40R\x1b[8;6H\x1b[2A"
+     "a",
+     {"a"}},
+    {"modified f3 is still a key", "\x1b[1;5R\x1b[R", {ext(96), ext(61)}},
+    {"can cancels a string",
+     "\x1b]10;8\x18"
+     "8",
+     {"8"}},
+    {"sub cancels a string",
+     "\x1bP8\x1a"
+     "a",
+     {"a"}},
+    {"can cancels an 8-bit string",
+     "\x9d"
+     "8\x18\xc2\x90"
+     "8\x1a"
+     "a",
+     {"a"}},
 };
 
-TEST(NotKeys, DroppedWholeHoweverLateThePieces) {
-    const std::string longReply = "\x1b]4;1;rgb:" + std::string(200, '6') + "\x1b\\";
-    const LateCase cases[] = {
-        {"osc ended by st", "\x1b]10;rgb:6666/6666/6666\x1b\\", 2},
-        {"osc ended by bel", "\x1b]11;rgb:8888/4444/6666\x07", 2},
-        {"dcs", "\x1bP>|XTerm(388)\x1b\\", 2},
-        {"apc", "\x1b_Gi=1;OK\x1b\\", 2},
-        {"pm", "\x1b^y\x1b\\", 2},
-        {"sos", "\x1bX66\x1b\\", 2},
-        {"long reply", longReply, 2},
-        {"x10 mouse", "\x1b[M\x20\xff\xc5", 3},
-        {"utf-8 mouse", "\x1b[M\x20\xc3\xa0\xdf\xbf", 3},
-        {"sgr mouse", "\x1b[<0;66;44M", 3},
-    };
-    for (const LateCase& c : cases) {
-        KeyReader reader;
-        std::vector<std::string> keys;
-        const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
-        TimePoint now{};
-        reader.feed(c.bytes.substr(0, c.together), now, sink);
-        for (std::size_t at = c.together; at < c.bytes.size(); ++at) {
-            now += 1s;
-            reader.expire(now, sink);
-            reader.feed(c.bytes.substr(at, 1), now, sink);
+INSTANTIATE_TEST_SUITE_P(Replies, KeySequences, ::testing::ValuesIn(kReplyCases), caseName);
+
+// A decoder fed as a terminal console feeds it, and the keys it gave.
+class Typing {
+public:
+    void type(std::string_view bytes) { decoder_.feed(bytes, now_, sink()); }
+    // Nothing comes for `length`.
+    void pause(std::chrono::milliseconds length = 1s) {
+        now_ += length;
+        decoder_.expire(now_, sink());
+    }
+    const std::vector<std::string>& keys() const { return keys_; }
+    std::size_t pendingBytes() const { return decoder_.pendingBytes(); }
+
+private:
+    KeyDecoder::KeySink sink() {
+        return [this](std::string key) { keys_.push_back(std::move(key)); };
+    }
+    KeyDecoder decoder_;
+    std::vector<std::string> keys_;
+    TimePoint now_{};
+};
+
+// A mouse report, once it has begun, is dropped whole however late its pieces come: here the
+// rest comes one byte a second.
+TEST(NotKeys, MouseReportsDroppedWholeHoweverLateThePieces) {
+    const std::string reports[] = {"\x1b[M\x20\xff\xc5", "\x1b[M\x20\xc3\xa0\xdf\xbf", "\x1b[<0;66;44M"};
+    for (const std::string& report : reports) {
+        Typing typing;
+        typing.type(report.substr(0, 3));
+        for (std::size_t at = 3; at < report.size(); ++at) {
+            typing.pause();
+            typing.type(report.substr(at, 1));
         }
-        reader.feed("5", now + 1s, sink);
-        reader.expire(now + 2s, sink);
-        EXPECT_EQ(keys, std::vector<std::string>{"5"}) << c.name;
+        typing.pause();
+        typing.type("5");
+        typing.pause();
+        EXPECT_EQ(typing.keys(), std::vector<std::string>{"5"}) << ::testing::PrintToString(report);
     }
 }
 
-// An unterminated string ends at the bound: what comes after it is read again, and nothing of
-// it is kept meanwhile.
-TEST(NotKeys, UnterminatedStringEndsAtTheBound) {
-    constexpr std::size_t kAfter = 20;
-    const std::string body(KeyReader::kLongestControlString + kAfter, '6');
-    KeyReader reader;
-    std::vector<std::string> keys;
-    const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
-    const TimePoint start{};
-    reader.feed("\x1b]", start, sink);
-    for (std::size_t at = 0; at < body.size(); at += 100) {
-        reader.feed(std::string_view(body).substr(at, 100), start, sink);
-        EXPECT_EQ(reader.pendingBytes(), 0u);
+// Replies far longer than any bound, arriving together in reads of any size: dropped whole up
+// to their terminators, and nothing of them held meanwhile.
+TEST(NotKeys, LongRepliesDroppedWholeInReadsOfAnySize) {
+    std::string clipboard;  // an OSC 52 reply: base64 whose letters are keys
+    while (clipboard.size() < 5200) clipboard += "MDBPRFkgNjY0NCA4ODg4";
+    const std::string replies[] = {
+        "\x1b]52;c;" + clipboard + "\x07",
+        "\x1bP" + std::string(10'000, '8') + "\x1b\\",
+        "\x9d"
+        "52;c;" +
+            clipboard + "\x9c",
+        "\xc2\x90" + std::string(100'000, '8') + "\xc2\x9c",
+    };
+    for (const std::string& reply : replies) {
+        for (const std::size_t read : {std::size_t{1}, std::size_t{256}, std::size_t{4096}, reply.size()}) {
+            Typing typing;
+            const std::string bytes = reply + "6";
+            for (std::size_t at = 0; at < bytes.size(); at += read) {
+                typing.type(std::string_view(bytes).substr(at, read));
+                ASSERT_LE(typing.pendingBytes(), KeyDecoder::kLongestSequence);
+            }
+            typing.pause();
+            EXPECT_EQ(typing.keys(), std::vector<std::string>{"6"})
+                << reply.size() << "-byte reply in reads of " << read;
+        }
     }
-    EXPECT_EQ(keys, std::vector<std::string>(kAfter, "6"));
 }
 
-TEST(KeyDecoderTiming, LoneEscapeWaitsForTheRestOfASequence) {
-    KeyDecoder decoder;
+// A string that is never terminated ends at the first pause, and none of it is a key: what
+// comes after the pause is read as keys again.
+TEST(NotKeys, NeverTerminatedStringEndsAtAPause) {
+    struct Unterminated {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> keys;  // what the bytes gave, before the key typed after the pause
+    };
+    const Unterminated cases[] = {
+        {"osc", "\x1b]10;rgb:6666/6666", {}},
+        {"dcs of any length", "\x1bP" + std::string(50'000, '8'), {}},
+        {"8-bit osc",
+         "\x9d"
+         "10;66",
+         {}},
+        {"utf-8 apc",
+         "\xc2\x9f"
+         "G66",
+         {}},
+        {"cut inside a utf-8 character", "\x1b]2;caf\xc3", {}},
+        {"cut at its ST's first half: the ESC is Escape", "\x1b]10;66\x1b", {"\x1b"}},
+        {"cut at a utf-8 ST's first half", "\x1b]10;66\xc2", {}},
+    };
+    for (const Unterminated& c : cases) {
+        Typing typing;
+        typing.type(c.bytes);
+        typing.pause(KeyDecoder::kEscapeWait);
+        typing.type("4");
+        typing.pause();
+        std::vector<std::string> expected = c.keys;
+        expected.push_back("4");
+        EXPECT_EQ(typing.keys(), expected) << c.name;
+    }
+}
+
+// A typed Alt key that starts the same bytes as a control string (ESC and one of "]P_^X"):
+// what is typed after it is never swallowed, and an Escape after it always counts.
+struct AltKey {
+    const char* name;
+    char key;                      // typed with Alt
+    std::vector<std::string> alt;  // what the game reads for it: Alt with the PC key, if any
+};
+
+void PrintTo(const AltKey& tested, std::ostream* out) { *out << tested.name; }
+
+class TypedAltKey : public ::testing::TestWithParam<AltKey> {
+protected:
+    std::string bytes() const { return std::string{'\x1b', GetParam().key}; }
+    // The Alt key's own keys, then `then`.
+    std::vector<std::string> altThen(std::vector<std::string> then) const {
+        std::vector<std::string> keys = GetParam().alt;
+        keys.insert(keys.end(), then.begin(), then.end());
+        return keys;
+    }
+};
+
+TEST_P(TypedAltKey, ThenAKeyAfterAPause) {
+    Typing typing;
+    typing.type(bytes());
+    typing.pause(KeyDecoder::kEscapeWait);
+    typing.type("6");
+    typing.pause(100ms);
+    typing.type("4");
+    typing.pause();
+    EXPECT_EQ(typing.keys(), altThen({"6", "4"}));
+}
+
+TEST_P(TypedAltKey, ThenEscapeAfterAPauseOrRightBehind) {
+    for (const auto gap : {0ms, 10ms, KeyDecoder::kEscapeWait, 1000ms}) {
+        Typing typing;
+        typing.type(bytes());
+        if (gap > 0ms) typing.pause(gap);
+        typing.type("\x1b");
+        typing.pause();
+        EXPECT_EQ(typing.keys(), altThen({"\x1b"})) << gap.count() << " ms apart";
+    }
+}
+
+TEST_P(TypedAltKey, ThenAControlKeyOrAnArrowRightBehind) {
+    const std::pair<std::string, std::vector<std::string>> followers[] = {{"\r", {"\r"}},
+                                                                          {"\x1b[A", {ext(72)}},
+                                                                          {"\x1b"
+                                                                           "6",
+                                                                           {ext(125)}}};
+    for (const auto& [typed, keys] : followers) {
+        Typing typing;
+        typing.type(bytes() + typed);
+        typing.pause();
+        EXPECT_EQ(typing.keys(), altThen(keys)) << ::testing::PrintToString(typed);
+    }
+}
+
+// The page hands over each key event's bytes whole, however quickly they follow each other.
+TEST_P(TypedAltKey, OnThePageEveryKeyAfterItCounts) {
+    for (const auto gap : {0ms, 10ms, 100ms}) {
+        KeyboardInput page;
+        TimePoint now{};
+        for (const std::string& event : {bytes(), std::string("6"), std::string("\x1b")}) {
+            page.feedWholeKey(event, now);
+            now += gap;
+        }
+        std::vector<std::string> keys;
+        while (page.hasKey()) keys.push_back(page.nextKey());
+        EXPECT_EQ(keys, altThen({"6", "\x1b"})) << gap.count() << " ms apart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedAltKey,
+                         ::testing::Values(AltKey{"AltRightBracket", ']', {}}, AltKey{"AltShiftP", 'P', {ext(25)}},
+                                           AltKey{"AltShiftX", 'X', {ext(45)}}, AltKey{"AltUnderscore", '_', {}},
+                                           AltKey{"AltCaret", '^', {}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(KeyboardInputTiming, LoneEscapeWaitsForTheRestOfASequence) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("\x1b", start);
     decoder.expire(start + 10ms);
     EXPECT_FALSE(decoder.hasKey());
-    decoder.expire(start + KeyDecoder::kEscapeWait);
+    decoder.expire(start + KeyboardInput::kEscapeWait);
     EXPECT_EQ(drain(decoder), std::vector<std::string>{"\x1b"});
 }
 
-TEST(KeyDecoderTiming, SequenceSplitAcrossReadsIsOneKey) {
-    KeyDecoder decoder;
+TEST(KeyboardInputTiming, SequenceSplitAcrossReadsIsOneKey) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("\x1b", start);
     decoder.expire(start + 5ms);
@@ -296,30 +497,30 @@ TEST(KeyDecoderTiming, SequenceSplitAcrossReadsIsOneKey) {
 }
 
 // A quick double press: each ESC that no sequence follows is an Escape.
-TEST(KeyDecoderTiming, EscapeTwiceInQuickSuccessionIsTwoEscapes) {
+TEST(KeyboardInputTiming, EscapeTwiceInQuickSuccessionIsTwoEscapes) {
     for (const auto gap : {0ms, 10ms, 20ms, 30ms}) {
-        KeyReader reader;
+        KeyDecoder reader;
         std::vector<std::string> keys;
         const auto sink = [&keys](std::string key) { keys.push_back(std::move(key)); };
         const TimePoint start{};
         reader.feed("\x1b", start, sink);
         reader.expire(start + gap, sink);
         reader.feed("\x1b", start + gap, sink);
-        reader.expire(start + gap + KeyReader::kEscapeWait, sink);
+        reader.expire(start + gap + KeyDecoder::kEscapeWait, sink);
         EXPECT_EQ(keys, (std::vector<std::string>{"\x1b", "\x1b"})) << gap.count() << " ms apart";
     }
 }
 
-TEST(KeyDecoderTiming, ByteAfterTheWaitIsItsOwnKey) {
-    KeyDecoder decoder;
+TEST(KeyboardInputTiming, ByteAfterTheWaitIsItsOwnKey) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("\x1b", start);
     decoder.feed("8", start + 100ms);
     EXPECT_EQ(drain(decoder), (std::vector<std::string>{"\x1b", "8"}));
 }
 
-TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedAfterTheWait) {
-    KeyDecoder decoder;
+TEST(KeyboardInputTiming, UnfinishedSequenceIsDroppedAfterTheWait) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("\x1b[1;5", start);
     decoder.expire(start + 1s);
@@ -327,8 +528,8 @@ TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedAfterTheWait) {
     EXPECT_EQ(drain(decoder), std::vector<std::string>{"a"});
 }
 
-TEST(KeyDecoderTiming, UnfinishedUtf8WaitsThenCompletes) {
-    KeyDecoder decoder;
+TEST(KeyboardInputTiming, UnfinishedUtf8WaitsThenCompletes) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("\xe2\x96", start);
     EXPECT_FALSE(decoder.hasKey());
@@ -336,8 +537,8 @@ TEST(KeyDecoderTiming, UnfinishedUtf8WaitsThenCompletes) {
     EXPECT_EQ(drain(decoder), std::vector<std::string>{"\xb2"});
 }
 
-TEST(KeyDecoderOrder, KeysComeOutInTypingOrderThenEmpty) {
-    KeyDecoder decoder;
+TEST(KeyboardInputOrder, KeysComeOutInTypingOrderThenEmpty) {
+    KeyboardInput decoder;
     const TimePoint start{};
     decoder.feed("a\x1b[A", start);
     EXPECT_EQ(decoder.nextKey(), "a");
@@ -345,7 +546,7 @@ TEST(KeyDecoderOrder, KeysComeOutInTypingOrderThenEmpty) {
     EXPECT_EQ(decoder.nextKey(), "");
 }
 
-TEST(KeyDecoderOrder, EscapeBrokenOffByAnotherEscapeSequence) {
+TEST(KeyboardInputOrder, EscapeBrokenOffByAnotherEscapeSequence) {
     // ESC [ then a fresh sequence: the broken one is dropped, the next decoded.
     EXPECT_EQ(decodeAll("\x1b[1\x1b[B"), std::vector<std::string>{ext(80)});
 }
@@ -358,8 +559,8 @@ namespace {
 
 // A terminal's auto-repeat: "6" 30 times a second for 3 s, the game polling 10 times a second,
 // then "4": the turn comes out at the next poll or the one after, not behind a backlog.
-TEST(KeyDecoderBuffer, HeldKeyDoesNotDelayTheNextOne) {
-    KeyDecoder decoder;
+TEST(KeyboardInputBuffer, HeldKeyDoesNotDelayTheNextOne) {
+    KeyboardInput decoder;
     const TimePoint start{};
     auto pollAt = [&](TimePoint now) {
         decoder.expire(now);
@@ -371,7 +572,6 @@ TEST(KeyDecoderBuffer, HeldKeyDoesNotDelayTheNextOne) {
     for (auto typed = start; typed < start + 3s; typed += kRepeat) {
         for (; nextPoll <= typed; nextPoll += kPoll) EXPECT_EQ(pollAt(nextPoll), "6");
         decoder.feed("6", typed);
-        EXPECT_LE(decoder.keysWaiting(), 1u);
     }
     decoder.feed("4", nextPoll - 1ms);
     EXPECT_EQ(pollAt(nextPoll), "6");
@@ -381,7 +581,7 @@ TEST(KeyDecoderBuffer, HeldKeyDoesNotDelayTheNextOne) {
 // 1 MB pasted, read as a terminal console reads it (a few kilobytes between polls): neither the
 // keys waiting nor the bytes held back grow, and an Escape typed afterwards comes out behind
 // at most the fourteen keys still waiting.
-TEST(KeyDecoderBuffer, PasteStaysBoundedAndEscapeComesThrough) {
+TEST(KeyboardInputBuffer, PasteStaysBoundedAndEscapeComesThrough) {
     std::string line = "The quick brown fox, 12 jumps over the lazy dog; 7 times!\r";
     line +=
         "\x1b[A\x1b[1;5"
@@ -391,22 +591,23 @@ TEST(KeyDecoderBuffer, PasteStaysBoundedAndEscapeComesThrough) {
     while (paste.size() < 1'000'000) paste += line;
 
     KeyDecoder decoder;
+    KeyboardBuffer buffer;
+    const auto toBuffer = [&buffer](std::string key) { buffer.add(std::move(key)); };
     TimePoint now{};
     constexpr std::size_t kRead = 4096;
     for (std::size_t at = 0; at < paste.size(); at += kRead) {
-        decoder.feed(std::string_view(paste).substr(at, kRead), now);
-        ASSERT_LE(decoder.keysWaiting(), KeyboardBuffer::kCapacity);
-        ASSERT_LE(decoder.pendingBytes(), KeyReader::kLongestSequence);
+        decoder.feed(std::string_view(paste).substr(at, kRead), now, toBuffer);
+        ASSERT_LE(decoder.pendingBytes(), KeyDecoder::kLongestSequence);
         now += 1ms;
-        decoder.nextKey();
+        buffer.take();
     }
-    decoder.feed("\x1b", now);
+    decoder.feed("\x1b", now, toBuffer);
     now += KeyDecoder::kEscapeWait;
     int polls = 0;
     std::string key;
     do {
-        decoder.expire(now);
-        key = decoder.nextKey();
+        decoder.expire(now, toBuffer);
+        key = buffer.take();
         ++polls;
     } while (key != "\x1b" && polls < 100);
     EXPECT_EQ(key, "\x1b");

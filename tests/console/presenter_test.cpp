@@ -426,6 +426,38 @@ TEST(PresenterWindow, TooSmallShowsANoticeThenRedrawsEverythingWhenLarger) {
     EXPECT_TRUE(allBlack(window.terminal));
 }
 
+// A notice that cannot fit whole says what it can, each line whole, the size first: never a cut
+// line that names a wrong size or none.
+TEST(PresenterWindow, ANoticeThatCannotFitSaysWhatItCanTheSizeFirst) {
+    struct Case {
+        TerminalSize window;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{19, 32}, {"This window is too small.", "Please make it at least 40 x 20."}},
+        {{19, 30}, {"This window is too small.", "Make it at least 40 x 20."}},
+        {{10, 20}, {"Window too small.", "At least 40 x 20."}},
+        {{5, 10}, {"Too small.", "40 x 20"}},
+        {{3, 6}, {"40x20"}},
+        {{1, 80}, {"Please make it at least 40 x 20."}},
+        {{1, 12}, {"40 x 20"}},
+        {{2, 4}, {}},
+    };
+    for (const Case& tested : cases) {
+        Screen screen = fortyColumns();
+        put(screen, 20, 1, colour::kLightGrey, "Hi");
+        Window window(tested.window);
+        window.present(screen);
+        EXPECT_FALSE(window.fits);
+        std::vector<std::string> shown;
+        for (int row = 0; row < window.terminal.rows(); ++row) {
+            const std::string text = trimmed(window.terminal.rowText(row));
+            if (!text.empty()) shown.push_back(text.substr(text.find_first_not_of(' ')));
+        }
+        EXPECT_EQ(shown, tested.lines) << sizeText(tested.window) << "\n" << window.terminal.dump();
+    }
+}
+
 // The window needs the full width and the rows down to the last one that shows anything: a
 // glyph, or a background other than black.
 TEST(PresenterWindow, RowsInUseDecideWhetherTheScreenFits) {

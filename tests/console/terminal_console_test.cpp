@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tavlik::console {
 namespace {
@@ -106,6 +107,20 @@ TEST_F(PtyConsole, ASequenceReadLateIsStillOneKey) {
     type("[C");
     std::this_thread::sleep_for(100ms);  // the game does not read for longer than the ESC waits
     EXPECT_EQ(console_->pollKey(), std::string("\0M", 2));
+}
+
+// A reply far longer than one read, that the game was too busy to read at once: the bytes
+// waiting to be read are no pause, so nothing of the reply is read as keys.
+TEST_F(PtyConsole, AReplyReadLateIsStillWhole) {
+    type("\x1b]10;" + std::string(1000, '6') + "\x07" + "5");
+    expectReturns([&] { console_->waitForEvent(-1); });  // reads the first part, and returns
+    std::this_thread::sleep_for(200ms);                  // far longer than the ESC waits
+    expectReturns([&] { console_->waitForEvent(-1); });  // input is waiting: returns at once
+    std::vector<std::string> keys;
+    for (int poll = 0; poll < 5; ++poll) {
+        if (Key key = console_->pollKey(); !key.none()) keys.push_back(key.text());
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{"5"});
 }
 
 // At the fastest speed the game presents frame after frame and never waits: a resize must be

@@ -28,7 +28,7 @@ void endWithEscape(PtySession& session) {
 // "8" would wait behind 60 of them, 6 s. Without them it comes within two frames (0.2 s); the
 // deadline leaves a loaded machine room.
 TEST(KeysFasterThanPolls, TurnAfterAHeldKeyIsNotLate) {
-    PtySession session({"/D100"});
+    PtySession session(PtySession::onTheTestClock({"/D100"}));
     const GameScreen game(session);
     startAtTheCentre(session, game);
 

@@ -16,7 +16,7 @@ namespace {
 // The chasers step only toward the player and never search for a way round, so on the first
 // maze none of them can reach the centre: each ends in a pocket beside it. Two cells up, at
 // (5, 7) under a wall, chaser Y always arrives in the end: up column 3, then right along row 5.
-// Its approach is random, hence the long wait.
+// On the tests' clock it comes within about a second; the long wait is for a loaded machine.
 constexpr auto kApproachDeadline = 60s;
 
 struct Answer {
@@ -31,7 +31,7 @@ class GameOver : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(GameOver, CaughtThreeTimesThenAnswered) {
     const Answer& answer = GetParam();
-    PtySession session({"/D1"});
+    PtySession session(PtySession::onTheTestClock({"/D1"}));
     const GameScreen game(session);
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();

@@ -38,7 +38,7 @@ class PlayFirstMaze : public ::testing::TestWithParam<KeyEncoding> {};
 
 TEST_P(PlayFirstMaze, SteersScoresAndEndsOnEscape) {
     const KeyEncoding& keys = GetParam();
-    PtySession session({"/D50"}, kUserScreen);
+    PtySession session(PtySession::onTheTestClock({"/D50"}, kUserScreen));
     const GameScreen game(session);
 
     // Nothing typed: the first frame eats the dot under the player at the centre.
@@ -102,12 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayFirstMaze,
                          [](const auto& tested) { return tested.param.name; });
 
 // --arrows: each of today's up keys takes the player from the centre up to (5,7), and Escape
-// still ends the program. One short leg each: the chasers move at random, so the longer the game
-// a test plays, the likelier a capture before its end.
+// still ends the program.
 class SteerWithArrows : public ::testing::TestWithParam<KeyEncoding> {};
 
 TEST_P(SteerWithArrows, TheUpKeyStepsUp) {
-    PtySession session({"--arrows", "/D50"}, kUserScreen);
+    PtySession session(PtySession::onTheTestClock({"--arrows", "/D50"}, kUserScreen));
     const GameScreen game(session);
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SteerWithArrows,
 // --arrows: P holds the game under a notice until P again, dropping other keys; Esc still ends
 // the program while it is paused.
 TEST(PauseWithArrows, HoldsTheGameUntilPAgainAndEscapeStillEnds) {
-    PtySession session({"--arrows", "/D50"}, kUserScreen);
+    PtySession session(PtySession::onTheTestClock({"--arrows", "/D50"}, kUserScreen));
     const GameScreen game(session);
     const std::string notice = "Paused - P to go on, Esc to end";
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))

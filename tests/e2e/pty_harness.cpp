@@ -54,6 +54,7 @@ constexpr std::string_view kEndMarker = "\x1b]7777;tavlik-e2e-end\x07";
     }
     unsetenv("COLUMNS");
     unsetenv("LINES");
+    for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(launch.binary.c_str()));
     for (const auto& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -275,6 +276,10 @@ void PtySession::stopReading() {
     }
     close(filler);
 }
+
+void PtySession::suspendOutput() { tcflow(slave_, TCOOFF); }
+
+void PtySession::resumeOutput() { tcflow(slave_, TCOON); }
 
 std::optional<int> PtySession::waitForExitUnread(std::chrono::milliseconds deadline) {
     if (!exitStatus_ && childExit_ >= 0) {

@@ -50,6 +50,7 @@ struct Launch {
     int columns = 80;
     std::string term = "xterm-256color";  // the TERM the program is given; empty for none at all
     std::vector<int> ignoredAtStart;      // signals the program inherits as ignored (as under nohup)
+    std::vector<std::pair<std::string, std::string>> environment;  // set for the program alone
 };
 
 class PtySession {
@@ -59,6 +60,9 @@ public:
     explicit PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen = "", int rows = 25,
                         int columns = 80, const std::string& term = "xterm-256color",
                         const std::vector<int>& ignoredAtStart = {});
+    // This build's game on the tests' fixed clock (e2e/test_clock.h), for a test whose outcome
+    // depends on where the chasers go.
+    static Launch onTheTestClock(const std::vector<std::string>& arguments, const std::string& initialScreen = "");
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -86,6 +90,10 @@ public:
     // had read yet fills up until its next write blocks. Reading resumes with the next call
     // that reads the screen.
     void stopReading();
+    // Another program suspends the terminal's output (tcflow TCOOFF): the program's writes wait,
+    // and a write that may not wait writes nothing. Until resumeOutput(), nothing more is read.
+    void suspendOutput();
+    void resumeOutput();
     // As waitForExit, but reading nothing meanwhile: the terminal stays stalled.
     std::optional<int> waitForExitUnread(std::chrono::milliseconds deadline = kDeadline);
     bool exited() const { return exitStatus_.has_value(); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,9 @@
 #include "e2e/plain_run.h"
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
+#include "records/recording.h"
+#include "support/daily_time.h"
+#include "support/start_up_time.h"
 
 namespace tavlik::e2e {
 namespace {
@@ -130,6 +134,53 @@ TEST_F(Scores, EscapeStopsAReplay) {
     EXPECT_TRUE(stopped.restored);
 }
 
+// A recorded /D999999 makes every frame a thousand seconds: the viewer's key is heard in the
+// middle of the pause, not at the next poll.
+TEST_F(Scores, EscapeOrCtrlCEndsAReplayInTheMiddleOfAFrame) {
+    const fs::path recording = state_ / "slow.script";
+    std::ofstream(recording) << "args /D999999\ntime 12:00:00.00\n# recorded end: points=3 mazes=0 polls=9\nend 10\n";
+    const struct {
+        const char* key;
+        int status;
+    } cases[] = {{"\x1b", 0}, {"\x03", 130}};
+    for (const auto& c : cases) {
+        PtySession session({"--replay", recording.string()}, kUserScreen);
+        ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+        session.type(c.key);
+        EXPECT_TRUE(exitedWith(session.waitForExit(), c.status)) << c.status;
+        EXPECT_NE(shownText(session).find("Tavlik: the replay was stopped before its game's end"), std::string::npos)
+            << shownText(session);
+        EXPECT_TRUE(terminalRestored(session)) << c.status;
+    }
+}
+
+// A refused recording's faulty line once went to the terminal raw: a window title, a cleared
+// screen, a cursor report typed into the shell. Now every byte it quotes is escaped, and it
+// quotes only the start of a line.
+TEST_F(Scores, ARefusedRecordingIsQuotedEscapedAndShort) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"control strings",
+         "args x\nkey 3 \x1b]0;PWNED\x07\x1b[2J\x1b[6n\n# recorded end: points=0 mazes=0 polls=3\nend 4\n",
+         "tavlik: not a recording that can be replayed: script line 2: unknown key "
+         "\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[6n\n"},
+        {"any readable file", "root:x:0:0:root:/root:/bin/bash with a tail no message shows\n",
+         "tavlik: not a recording that can be replayed: script line 1: cannot read "
+         "\"root:x:0:0:root:/root:/bin/bash with a t...\"\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = state_ / "crafted.script";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const auto run = runWithStreams({"--replay", file.string()}, Stream::Null, Stream::Pipe, kDeadline);
+        ASSERT_TRUE(run.status && WIFEXITED(*run.status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(*run.status), 1) << c.what;
+        EXPECT_EQ(run.standardError, c.shown) << c.what;
+    }
+}
+
 TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     playShortGame();
     fs::path recording;
@@ -165,6 +216,18 @@ TEST_F(Scores, AnEmptyTableSaysSo) {
     EXPECT_FALSE(fs::exists(state_ / "tavlik")) << "showing the scores makes no folder";
 }
 
+// A folder the game refuses is named for what it is, and is no table the next game sets aside.
+TEST_F(Scores, ALinkedRecordsFolderIsRefusedAsALink) {
+    fs::create_directory(state_ / "real");
+    fs::permissions(state_ / "real", fs::perms::owner_all);
+    fs::create_directory_symlink(state_ / "real", state_ / "tavlik");
+    const auto run = scores();
+    ASSERT_TRUE(run.status && WIFEXITED(*run.status));
+    EXPECT_EQ(WEXITSTATUS(*run.status), 1);
+    EXPECT_EQ(run.standardError, "tavlik: the records cannot be read: " + (state_ / "tavlik").string() +
+                                     " is a symbolic link, not a folder\n");
+}
+
 TEST_F(Scores, ShowTheGamesKept) {
     fs::create_directory(state_ / "tavlik");
     fs::permissions(state_ / "tavlik", fs::perms::owner_all);
@@ -181,6 +244,70 @@ TEST_F(Scores, ShowTheGamesKept) {
               "            points   mazes  delay    ended\n"
               "  1st       10,003      12  /D100    2025-02-01 09:00  --arrows\n"
               "  2nd        1,234       3  /D50     2025-01-31 14:05\n");
+}
+
+// Today's date in UTC, as the game reads it for a daily.
+support::CalendarDate utcToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+}
+
+TEST_F(Scores, ADailyIsRecordedAndKeptAsTheDailyOfItsUtcDate) {
+    const support::CalendarDate before = utcToday();
+    const std::string shown = endWithEscape({"--daily", "/D50"}).shown;
+    const support::CalendarDate after = utcToday();  // a run across midnight may have either
+    EXPECT_NE(shown.find("Tavlik: 3 points, 0 mazes: 1st best of 1 game"), std::string::npos) << shown;
+
+    std::string recording;
+    for (const auto& entry : fs::directory_iterator(state_ / "tavlik")) {
+        if (entry.path().extension() == ".script") {
+            std::ifstream in(entry.path());
+            recording.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    const auto dailyLines = [](const support::CalendarDate& date) {
+        return "\nargs --daily /D50\ndaily " + support::dateText(date) + "\ntime " +
+               records::timeText(support::dailyTimeOfDay(date)) + "\n";
+    };
+    EXPECT_TRUE(recording.find(dailyLines(before)) != std::string::npos ||
+                recording.find(dailyLines(after)) != std::string::npos)
+        << recording;
+    EXPECT_EQ(recording.find("testclock"), std::string::npos) << recording;
+    const auto run = scores();
+    EXPECT_NE(run.standardOutput.find("  --daily\n"), std::string::npos) << run.standardOutput;
+    const Ended replayed = runToTheEnd({"--replay"});
+    EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end: 3 points, 0 mazes"), std::string::npos)
+        << replayed.shown;
+}
+
+// The tests' fixed clock plays as the clock, the daily's date too, but no game played on it is
+// kept: the hall of fame takes none of them as a real game.
+TEST_F(Scores, NoGameOnTheTestClockIsKept) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"/D50"}, {"--daily", "/D50"}}) {
+        PtySession session(PtySession::onTheTestClock(arguments, kUserScreen));
+        ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen(); })) << session.screenDump();
+        session.type("\x1b");
+        EXPECT_TRUE(exitedWith(session.waitForExit(), 0));
+        std::string shown;  // the rows end to end, as the line that wraps was written
+        for (int row = 0; row < session.rows(); ++row) shown += session.rowText(row);
+        EXPECT_NE(shown.find("Tavlik: 3 points, 0 mazes: the record could not be kept (TAVLIK_TEST_CLOCK fixed its "
+                             "clock for a test)"),
+                  std::string::npos)
+            << shownText(session);
+    }
+    EXPECT_EQ(scores().standardOutput, "Tavlik: no games kept yet\n");
+}
+
+TEST_F(Scores, ATestClockThatCannotBeReadStopsTheProgramBeforeItsGame) {
+    ::setenv(support::kTestClockVariable, "2027-01-01 08:00:03.00", 1);
+    const PlainRunResult run = runWithStreams({"/D50"}, Stream::Terminal, Stream::Terminal, kDeadline);
+    ::unsetenv(support::kTestClockVariable);
+    ASSERT_TRUE(run.status && WIFEXITED(*run.status));
+    EXPECT_EQ(WEXITSTATUS(*run.status), 2);
+    EXPECT_EQ(run.standardError,
+              "tavlik: TAVLIK_TEST_CLOCK is not a UTC date and a time of day, YYYY-MM-DDTHH:MM:SS.hh\n");
 }
 
 }  // namespace

@@ -55,10 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"FloatingPoint", SIGFPE}, SignalCase{"Segfault", SIGSEGV}),
     [](const auto& tested) { return tested.param.name; });
 
-// A terminal that stops reading (a frozen window, a stalled ssh session) blocks the game's
-// writes. A signal still ends the game, without the terminal reading anything; when it reads
-// again, the way back is what it gets.
-class SignalWhileStalled : public ::testing::TestWithParam<SignalCase> {};
+// A terminal that stops reading (a frozen window, a stalled ssh session), or whose output
+// another program has suspended (tcflow TCOOFF), blocks the game's writes. A signal still ends
+// the game, without the terminal reading anything; when it reads again, the way back is what
+// it gets.
+struct HeldUpCase {
+    std::string name;
+    int signal;
+    bool suspended;  // output suspended, rather than the terminal no longer reading
+};
+
+void PrintTo(const HeldUpCase& tested, std::ostream* out) { *out << tested.name; }
+
+class SignalWhileStalled : public ::testing::TestWithParam<HeldUpCase> {};
 
 TEST_P(SignalWhileStalled, EndsTheGameWithoutTheTerminalReading) {
     const int signal = GetParam().signal;
@@ -67,17 +76,25 @@ TEST_P(SignalWhileStalled, EndsTheGameWithoutTheTerminalReading) {
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();
 
-    session.stopReading();
+    if (GetParam().suspended) {
+        session.suspendOutput();
+    } else {
+        session.stopReading();
+    }
     std::this_thread::sleep_for(500ms);  // five frames: the game is held up in a write
     session.sendSignal(signal);
-    EXPECT_TRUE(endedBySignal(session.waitForExitUnread(), signal));
+    const auto status = session.waitForExitUnread();
+    if (GetParam().suspended) session.resumeOutput();
+    EXPECT_TRUE(endedBySignal(status, signal));
     session.waitForExit();
     EXPECT_TRUE(terminalRestored(session));
     EXPECT_TRUE(showsUserScreen(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileStalled,
-                         ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
+                         ::testing::Values(HeldUpCase{"Terminate", SIGTERM, false}, HeldUpCase{"HangUp", SIGHUP, false},
+                                           HeldUpCase{"TerminateWithOutputSuspended", SIGTERM, true},
+                                           HeldUpCase{"HangUpWithOutputSuspended", SIGHUP, true}),
                          [](const auto& tested) { return tested.param.name; });
 
 class StopDuringPlay : public ::testing::TestWithParam<SignalCase> {};
@@ -114,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopDuringPlay,
 // set these to be ignored; the game leaves them so and plays on.
 TEST(SignalsIgnoredAtStart, StayIgnored) {
     const std::vector<int> ignored = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGTERM, SIGTSTP};
-    PtySession session({"/D50"}, kUserScreen, 25, 80, "xterm-256color", ignored);
+    Launch launch = PtySession::onTheTestClock({"/D50"}, kUserScreen);
+    launch.ignoredAtStart = ignored;
+    PtySession session(launch);
     const GameScreen game(session);
     ASSERT_TRUE(session.waitUntil([&] { return session.alternateScreen() && playerAt(game, 7, 7); }))
         << session.screenDump();

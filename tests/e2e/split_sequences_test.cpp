@@ -84,7 +84,7 @@ void expectRunOnTime(const std::function<::testing::AssertionResult(PtySession&,
                      const std::vector<std::string>& arguments) {
     constexpr int kRuns = 3;
     for (int attempt = 1; attempt <= kRuns; ++attempt) {
-        PtySession session(arguments);
+        PtySession session(PtySession::onTheTestClock(arguments));
         PieceWriter writer(session);
         const ::testing::AssertionResult result = run(session, writer);
         if (result || writer.onTime()) {

@@ -25,6 +25,16 @@ TEST(TerminalReplies, NeverSteer) {
     session.type("\x1b]10;rgb:6666/6666/6666\x1b\\");
     session.type("\x1bP1$r6;6m\x1b\\\x1b]11;rgb:6666/6666/6666\x07");
     session.type("\x1b[M\x20\xe6\xc6\x1b[<0;66;66M\x1b[<0;66;66m\x1b[32;66;66M");
+    // Far longer than any bound, its tail all 6s (base64 of "\xeb\xae\xba": "666"); and a DCS
+    // of 8s as long.
+    session.type("\x1b]52;c;" + std::string(6000, '6') + "\x07");
+    session.type("\x1bP" + std::string(6000, '8') + "\x1b\\");
+    // The 8-bit and UTF-8 forms of OSC and ST, and strings that CAN and SUB cancel.
+    session.type(
+        "\x9d"
+        "10;rgb:6666/6666/6666\x9c\xc2\x9d"
+        "10;rgb:6666/6666/6666\xc2\x9c");
+    session.type("\x1b]10;rgb:6666\x18\x1bP6666\x1a");
     const auto settled = Clock::now() + 1s;  // ten frames and more
     session.waitUntil([&] { return Clock::now() >= settled || !playerAt(game, 7, 7); }, 2s);
     EXPECT_TRUE(playerAt(game, 7, 7)) << "the player moved\n" << session.screenDump();

@@ -23,7 +23,9 @@ void PrintTo(const TermCase& tested, std::ostream* out) { *out << tested.name; }
 class AnyTerm : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(AnyTerm, ShowsTheFirstMazeInColour) {
-    PtySession session({"/D50"}, "", 25, 80, GetParam().term);
+    Launch launch = PtySession::onTheTestClock({"/D50"});
+    launch.term = GetParam().term;
+    PtySession session(launch);
     const GameScreen game(session);
     EXPECT_TRUE(session.waitUntil([&] {
         return session.alternateScreen() && playerAt(game, 7, 7) && hudShown(game, "   3", "   3") &&

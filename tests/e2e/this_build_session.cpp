@@ -1,6 +1,9 @@
 // The end-to-end tests run the game binary of this build; CMake gives its path.
 #include "e2e/pty_harness.h"
 
+#include "e2e/test_clock.h"
+#include "support/start_up_time.h"
+
 namespace tavlik::e2e {
 namespace {
 
@@ -20,5 +23,11 @@ Launch thisBuild(const std::vector<std::string>& arguments, const std::string& i
 PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& initialScreen, int rows,
                        int columns, const std::string& term, const std::vector<int>& ignoredAtStart)
     : PtySession(thisBuild(arguments, initialScreen, rows, columns, term, ignoredAtStart)) {}
+
+Launch PtySession::onTheTestClock(const std::vector<std::string>& arguments, const std::string& initialScreen) {
+    Launch launch = thisBuild(arguments, initialScreen, 25, 80, "xterm-256color", {});
+    launch.environment.emplace_back(support::kTestClockVariable, kTestClock);
+    return launch;
+}
 
 }  // namespace tavlik::e2e

@@ -66,15 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(param.param).name) + (std::get<1>(param.param) ? "_WithArrows" : "_Without");
     });
 
-TEST(ArrowsSwitch, IsOneWordOfTheCommandLine) {
+TEST(Switches, AreEachOneWordOfTheCommandLine) {
     struct Case {
         const char* commandLine;  // as normalised
-        bool on;
+        bool arrows, daily;
     };
     for (const Case c :
-         {Case{"--ARROWS", true}, Case{"/D50 --ARROWS", true}, Case{"--ARROWS /D50", true}, Case{"", false},
-          Case{"--ARROWSX", false}, Case{"X--ARROWS", false}, Case{"/D50--ARROWS", false}, Case{"--ARROW", false}}) {
-        EXPECT_EQ(game::hasArrowsSwitch(c.commandLine), c.on) << c.commandLine;
+         {Case{"--ARROWS", true, false}, Case{"/D50 --ARROWS", true, false}, Case{"--ARROWS /D50", true, false},
+          Case{"", false, false}, Case{"--ARROWSX", false, false}, Case{"X--ARROWS", false, false},
+          Case{"/D50--ARROWS", false, false}, Case{"--ARROW", false, false}, Case{"--DAILY", false, true},
+          Case{"--ARROWS --DAILY /D50", true, true}, Case{"--DAILY--ARROWS", false, false},
+          Case{"--DAILYX", false, false}, Case{"/D--DAILY", false, false}}) {
+        EXPECT_EQ(game::hasArrowsSwitch(c.commandLine), c.arrows) << c.commandLine;
+        EXPECT_EQ(game::hasDailySwitch(c.commandLine), c.daily) << c.commandLine;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/command_line.h"
 #include "game/game.h"
 #include "game/test_services.h"
 #include "support/help_text.h"
@@ -42,6 +43,22 @@ TEST(StartUp, SeedsFromTheTimeOfDayAndReadsTheDelay) {
     EXPECT_EQ(game.state.delayCount, 50000);
 }
 
+// The seed replaces all but the state's low 8 bits, which a game leaves as its draws did: a
+// daily's start-up begins from the program's first state, so every game of the date is
+// everyone's; any other keeps them.
+TEST(StartUp, ADailyStartUpBeginsFromTheFirstStateAnyOtherKeepsTheLowBits) {
+    for (const char* commandLine : {"--daily", "/d50 --DAILY", "", "--dailyx"}) {
+        testing::TestServices io(commandLine, 34198.67f);
+        io.random.setState(0xABCDEF);  // as an earlier game of the run left it
+        Game game(io.services);
+        startUp(game);
+        support::RandomSource first;
+        first.seed(34198.67f);
+        const bool daily = game::hasDailySwitch(game.state.commandLine);
+        EXPECT_EQ(io.random.state(), daily ? first.state() : (first.state() & ~0xFFu) | 0xEF) << commandLine;
+    }
+}
+
 TEST(Help, ShowsTheTwentyThreeRowsInTheirColoursAndWaitsForAKey) {
     testing::TestServices io("/?");
     io.console.typeAt(4, "q");
@@ -59,6 +76,7 @@ TEST(Help, ShowsTheTwentyThreeRowsInTheirColoursAndWaitsForAKey) {
         EXPECT_EQ(screen.cell(row, 1).attribute, testing::kHelpLightCyan) << "row " << row;
     }
     for (int row : testing::kHelpEmptyRows) EXPECT_EQ(rowText(screen, row), "") << "row " << row;
+    EXPECT_EQ(rowText(screen, 19).rfind("--daily ", 0), 0u) << "the help lists the --daily switch";
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.width(), 80) << "the help screen makes no mode change";
     EXPECT_EQ(io.console.polls(), 4u) << "polls until the key, which is consumed";

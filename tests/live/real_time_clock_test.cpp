@@ -22,7 +22,6 @@ public:
         calls.push_back("wait");
         deadlines.push_back(deadline);
     }
-    void restoreConsole() override {}
 
     std::vector<std::string> calls;
     std::vector<TimePoint> deadlines;

@@ -61,7 +61,10 @@ TEST(TableText, ReadsBackWhatItWrites) {
     table.games[1].arrows = true;
     table.games[1].recording.clear();
     table.games[2].delayCount = -2147483647 - 1;
+    table.games[2].daily = support::CalendarDate{2025, 1, 31};
     const std::string text = tableText(table);
+    EXPECT_NE(text.find(" arrows=no daily=2025-01-31 recording=game-20250131-140500-3.script\n"), std::string::npos)
+        << text;
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
               "tavlik-hall-of-fame 1\n"
               "game points=1234 mazes=1 delay=100000 ended=2025-01-31T14:05:00 arrows=no "
@@ -109,6 +112,18 @@ TEST(TableText, TellsEveryKindOfDamage) {
              "end games=2\n",
          "line 3 names a recording twice"},
         {"a long line", header + std::string(300, 'g') + "\nend games=0\n", "line 2 is too long"},
+        {"a daily of no date",
+         header + "game points=30 mazes=0 delay=100000 ended=2025-01-31T14:05:01 arrows=no daily=2025-02-30 " +
+             "recording=-\nend games=1\n",
+         "line 2 is not a game"},
+        {"an empty daily",
+         header + "game points=30 mazes=0 delay=100000 ended=2025-01-31T14:05:01 arrows=no daily= recording=-\n" +
+             "end games=1\n",
+         "line 2 is not a game"},
+        {"a daily out of place",
+         header + "game points=30 mazes=0 delay=100000 ended=2025-01-31T14:05:01 daily=2025-01-31 arrows=no " +
+             "recording=-\nend games=1\n",
+         "line 2 is not a game"},
         {"carriage returns", header + "end games=0\r\n", "it is not text"},
     };
     for (const auto& c : cases) {

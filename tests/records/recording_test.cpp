@@ -15,6 +15,7 @@
 #include "script/runner_script.h"
 #include "sim/fixed_time_of_day.h"
 #include "sim/simulated_game.h"
+#include "support/daily_time.h"
 #include "support/time_of_day.h"
 #include "tools/headless_process.h"
 
@@ -76,7 +77,7 @@ TEST(Recording, EveryHundredthOfTheDayReadsBackAsTheSameTimeOfDay) {
     constexpr int kCoarse = 65536 * 100;
     for (int centis = 0; centis < 24 * 60 * 60 * 100; centis += centis < kCoarse ? 97 : 1) {
         const float seconds = support::timeOfDayFrom(0, 0, 0, centis);
-        const auto back = script::readTimeOfDay(timeText(seconds));
+        const auto back = support::readTimeOfDay(timeText(seconds));
         if (!back || !sameBits(*back, seconds)) FAIL() << "hundredth " << centis << " gave " << timeText(seconds);
     }
     EXPECT_EQ(timeText(support::timeOfDayFrom(8, 30, 15, 25)), "08:30:15.25");
@@ -114,6 +115,27 @@ TEST(Recording, TheTimeOfDayIsRecordedAtEachStartUp) {
     EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
     EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
     EXPECT_EQ(readBack(writer.script(0, 0)).times.size(), 2u);
+}
+
+// A daily's start-up says its date, one on the tests' clock says so, each before its time: the
+// runner reads the marks back as a server would.
+TEST(Recording, ADailyAndTheTestClockAreMarkedBeforeTheirTime) {
+    const support::CalendarDate date{2027, 1, 1};
+    RecordingWriter writer("--daily /D50");
+    writer.startUp(support::dailyTimeOfDay(date), date);
+    writer.startUp(support::dailyTimeOfDay(date), date, true);
+    const std::string script = writer.script(0, 0);
+    EXPECT_NE(script.find("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\ntestclock\ndaily 2027-01-01\n"
+                          "time 09:29:58.67\n"),
+              std::string::npos)
+        << script;
+    const auto read = readBack(script);
+    EXPECT_EQ(read.daily, date);
+    EXPECT_TRUE(read.testClock);
+    RecordingWriter plain("");
+    plain.startUp(support::timeOfDayFrom(9, 0, 0, 0));
+    EXPECT_FALSE(readBack(plain.script(0, 0)).testClock);
+    EXPECT_FALSE(readBack(plain.script(0, 0)).daily);
 }
 
 struct GameEnded {};

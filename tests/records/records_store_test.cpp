@@ -61,15 +61,15 @@ TEST_F(RecordsStore, KeepsOnlyTheRecordingsOfTheLastTenAndTheTenBest) {
 }
 
 TEST_F(RecordsStore, ScoresReadTheTableWithoutChangingAnything) {
-    EXPECT_EQ(readHallOfFame(folder_).state, TableOnDisk::State::Missing);
+    EXPECT_EQ(readHallOfFame(folder_).state, TableFound::State::Missing);
     EXPECT_FALSE(fs::exists(folder_)) << "reading makes no folder";
     ASSERT_TRUE(keep(30).kept);
     const auto found = readHallOfFame(folder_);
-    EXPECT_EQ(found.state, TableOnDisk::State::Read);
+    EXPECT_EQ(found.state, TableFound::State::Read);
     EXPECT_EQ(found.table.games.size(), 1u);
     fs::create_directories(base_ / "other");
     fs::create_directory_symlink(base_ / "state", base_ / "other" / "tavlik");
-    EXPECT_EQ(readHallOfFame(base_ / "other" / "tavlik").state, TableOnDisk::State::Unreadable);
+    EXPECT_EQ(readHallOfFame(base_ / "other" / "tavlik").state, TableFound::State::Unreadable);
 }
 
 TEST_F(RecordsStore, ADamagedTableIsKeptAsideAndANewOneStarted) {
@@ -151,16 +151,12 @@ TEST_F(RecordsStore, APlantedLinkIsNeverFollowed) {
     EXPECT_TRUE(fs::is_symlink(folder_ / *filesStarting("hall-of-fame.damaged-").begin()));
     EXPECT_EQ(readTable().games.size(), 1u);
 
-    // A link as the lock or as the folder itself: the game is not kept, the file is untouched.
-    fs::remove(folder_ / kLockFile);
-    fs::create_symlink(precious, folder_ / kLockFile);
-    EXPECT_FALSE(keep(90).kept);
-    fs::remove(folder_ / kLockFile);
+    // A link as the folder itself: the game is not kept, the file is untouched.
     fs::rename(folder_, base_ / "real");
     fs::create_directory_symlink(base_ / "real", folder_);
     const auto linked = keep(90);
     EXPECT_FALSE(linked.kept);
-    EXPECT_NE(linked.error.find("cannot open"), std::string::npos) << linked.error;
+    EXPECT_EQ(linked.error, folder_.string() + " is a symbolic link, not a folder");
     EXPECT_EQ(fileText(precious), "the player's own file\n");
 }
 

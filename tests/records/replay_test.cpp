@@ -130,10 +130,8 @@ void expectTheReplayIsTheSameGame(const std::string& goldenName) {
         }
         compared = poll;
     });
-    try {
-        game::runGame(replayed.game);
-    } catch (const ReplayAtEnd&) {
-    }
+    EXPECT_EQ(game::runGame(replayed.game), 0);
+    EXPECT_TRUE(replayer.atEnd());
     EXPECT_EQ(compared, screens.size() + 1) << "the replay stops at the poll after the recording's last";
     EXPECT_EQ(replayed.game.state.score, played.game.state.score);
     EXPECT_EQ(replayed.game.state.playerRow, played.game.state.playerRow);
@@ -145,6 +143,35 @@ void expectTheReplayIsTheSameGame(const std::string& goldenName) {
 TEST(Replay, TheFirstMazeGoldenGamePlaysBackAsItWasPlayed) { expectTheReplayIsTheSameGame("first_maze"); }
 TEST(Replay, ThePauseGoldenGamePlaysBackAsItWasPlayed) { expectTheReplayIsTheSameGame("pause"); }
 TEST(Replay, TheFortyMazesGoldenGamePlaysBackAsItWasPlayed) { expectTheReplayIsTheSameGame("forty_mazes"); }
+
+}  // namespace
+}  // namespace tavlik::records
+
+namespace tavlik::records {
+namespace {
+
+// What the viewer types never steers a replay: Escape or Ctrl+C ends the run where it is, as
+// a value the game returns, and the game cut off is no game that ended.
+TEST(Replay, TheViewersEscapeOrCtrlCEndsTheRunAndNothingElseSteers) {
+    const struct {
+        const char* typed;
+        std::optional<int> status;  // nullopt: the replay runs to its end
+    } cases[] = {{"\x1b", 0}, {"\x03", 130}, {"4", std::nullopt}};
+    for (const auto& c : cases) {
+        ReplayReading reading = readReplayPlan(kRecording);
+        ASSERT_TRUE(reading.plan) << reading.fault;
+        Replayer replayer(*reading.plan);
+        sim::SimulatedGame replayed(replayer.timeOfDay(), mazes::MazeCatalogue(), reading.plan->args);
+        replayer.attach(replayed.console);
+        replayed.console.typeAt(5, c.typed);
+        EXPECT_EQ(game::runGame(replayed.game), c.status.value_or(0)) << c.status.value_or(-1);
+        // Without a stop the recording's own Escape, at its last poll, ends its game and the run.
+        EXPECT_EQ(replayed.console.runEnd(), c.status);
+        EXPECT_EQ(replayer.stoppedOn(replayed.console), c.status.has_value());
+        EXPECT_EQ(replayed.platform.lastGameEnded().has_value(), !c.status.has_value()) << "a game cut off is not kept";
+        EXPECT_EQ(replayed.console.polls(), c.status ? 5u : 9u);
+    }
+}
 
 }  // namespace
 }  // namespace tavlik::records

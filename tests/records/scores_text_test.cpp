@@ -67,10 +67,14 @@ TEST(Scores, ShowTheBestTenOfAllTheGames) {
 TEST(Scores, AFewGamesAreAllShown) {
     HallOfFame table;
     table.games.push_back(game(30, 0, 1));
+    table.games.push_back(game(60, 0, 2));
+    table.games.back().arrows = true;
+    table.games.back().daily = support::CalendarDate{2025, 1, 31};
     EXPECT_EQ(scoresText(table),
-              "Tavlik: 1 game\n"
+              "Tavlik: 2 games\n"
               "            points   mazes  delay    ended\n"
-              "  1st           30       0  /D100    2025-01-31 14:01\n");
+              "  1st           60       0  /D100    2025-01-31 14:02  --arrows  --daily\n"
+              "  2nd           30       0  /D100    2025-01-31 14:01\n");
 }
 
 TEST(EndOfRun, TellsPointsMazesAndPlace) {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "records/recording.h"
 #include "script/runner_script.h"
+#include "support/daily_time.h"
+#include "support/time_of_day.h"
 
 namespace tavlik::script {
 namespace {
@@ -120,6 +123,84 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ShowlevelNegative", "showlevel -7", "a poll or level is 0 or more, not -7"},
                       RefusedCase{"EndNotANumber", "end 5x", "cannot read \"end 5x\""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The 2027-01-01 daily's time of day, as a recording writes it.
+const std::string kDailyTime = "09:29:58.67";
+
+TEST(RunnerScript, ADailyLineSaysTheDateWhoseTimeEveryStartUpHas) {
+    ASSERT_EQ(support::readTimeOfDay(kDailyTime), support::dailyTimeOfDay({2027, 1, 1}));
+    const Script daily = read("args --daily /D50\ndaily 2027-01-01\ntime " + kDailyTime + "\ntime " + kDailyTime);
+    EXPECT_EQ(daily.daily, (support::CalendarDate{2027, 1, 1}));
+    EXPECT_EQ(daily.times.size(), 2u);
+    EXPECT_FALSE(daily.testClock);
+    // With no time line, the date's.
+    EXPECT_EQ(read("args --DAILY\ndaily 2027-01-01").times, std::vector<float>{support::dailyTimeOfDay({2027, 1, 1})});
+    // A later start-up of the run on the next date.
+    const Script twoDates = read("args --daily\ndaily 2027-01-01\ntime " + kDailyTime + "\ndaily 2027-01-02\ntime " +
+                                 records::timeText(support::dailyTimeOfDay({2027, 1, 2})));
+    EXPECT_EQ(twoDates.daily, (support::CalendarDate{2027, 1, 2}));
+    EXPECT_FALSE(read("args --daily\ntime 12:00:00").daily) << "a --daily without its date is a game like any other";
+    EXPECT_TRUE(read("testclock\ntime 08:00:03").testClock);
+}
+
+TEST(RunnerScript, ADailyWhoseTimeIsNotItsDatesIsRefused) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"args --daily\ndaily 2027-01-01\ntime 09:29:58.66", 3,
+         "the time 09:29:58.66 is not the daily time of 2027-01-01"},
+        {"args --daily\ndaily 2027-01-02\ntime " + kDailyTime, 3,
+         "the time " + kDailyTime + " is not the daily time of 2027-01-02"},
+        {"args --daily\ndaily 2027-01-01\ntime " + kDailyTime + "\ndaily 2027-01-02\ntime " + kDailyTime, 5,
+         "the time " + kDailyTime + " is not the daily time of 2027-01-02"},
+        {"args --daily\ntime " + kDailyTime + "\ndaily 2027-01-01", 3, "a daily line comes before the time lines"},
+        {"daily 2027-01-01\nargs --daily", 1, "a daily line follows an args line that holds --daily"},
+        {"args --dailyx\ndaily 2027-01-01", 2, "a daily line follows an args line that holds --daily"},
+        {"args --daily\ndaily 2027-02-29", 2, "a daily line takes a date written YYYY-MM-DD, not \"2027-02-29\""},
+        {"args --daily\ndaily", 2, "a daily line takes a date written YYYY-MM-DD, not \"\""},
+        {"args --daily\ndaily 2027-01-01 2027-01-02", 2, "a daily line takes one date, not \"2027-01-02\" as well"},
+    };
+    for (const Case& c : cases) {
+        try {
+            read(c.script);
+            ADD_FAILURE() << "read without complaint: " << c.script;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.script;
+            EXPECT_EQ(std::string(error.what()), "script line " + std::to_string(c.line) + ": " + c.message);
+        }
+    }
+}
+
+// A script may be any file, a crafted recording or a link: what a refusal quotes of it is a
+// short excerpt, its control characters escaped, so nothing it holds reaches the terminal.
+TEST(RefusedLineText, QuotesAShortEscapedExcerpt) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"key 3 \x1b]0;PWNED\x07\x1b[2J", "script line 2: unknown key \\x1b]0;PWNED\\x07\\x1b[2J"},
+        {"\x1b[6n", "script line 2: cannot read \"\\x1b[6n\""},
+        {"time \x9b"
+         "2J",
+         "script line 2: bad time \\x9b2J"},
+        {"key 3 \xc2\x9d"
+         "52;c;aGk=\x07",
+         "script line 2: unknown key \\xc2\\x9d52;c;aGk=\\x07"},
+        {"root:x:0:0:root:/root:/bin/bash and the rest of the file's first line",
+         "script line 2: cannot read \"root:x:0:0:root:/root:/bin/bash and the ...\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            read(std::string("# first line\n") + c.line);
+            ADD_FAILURE() << "read without complaint: " << c.message;
+        } catch (const ScriptError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
 
 // HACKING.md describes the script for its users; the reader must know exactly the verbs it
 // names.

@@ -40,7 +40,7 @@ inline constexpr int kHelpOnColumn = 24;
 
 // The rows of our own words (the program's name, notes, credits), all light cyan; they are only
 // required to be there.
-inline constexpr std::array<int, 5> kHelpFreeTextRows{2, 3, 20, 21, 22};
-inline constexpr std::array<int, 5> kHelpEmptyRows{15, 16, 17, 18, 19};
+inline constexpr std::array<int, 6> kHelpFreeTextRows{2, 3, 19, 20, 21, 22};
+inline constexpr std::array<int, 4> kHelpEmptyRows{15, 16, 17, 18};
 
 }  // namespace tavlik::testing

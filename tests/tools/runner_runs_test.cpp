@@ -150,5 +150,17 @@ TEST_F(RunnerRun, ARecordingIsCheckedAgainstItsRecordedEnd) {
         << diverged.err;
 }
 
+// A daily plays from its date's time of day; one whose time is not its date's is refused
+// before anything is played.
+TEST_F(RunnerRun, ADailyWhoseTimeIsNotItsDatesIsRefused) {
+    const HeadlessRun daily = run("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\nkey 3 ESC\n");
+    EXPECT_EQ(daily.status, 0) << daily.err;
+    EXPECT_NE(daily.out.find("start-up 1 time=34198.67\n"), std::string::npos) << daily.out;
+    const HeadlessRun chosen = run("args --daily /D50\ndaily 2027-01-01\ntime 08:00:03.00\nkey 3 ESC\n");
+    EXPECT_EQ(chosen.status, 2);
+    EXPECT_EQ(chosen.err, "tavlik_headless: script line 3: the time 08:00:03.00 is not the daily time of 2027-01-01\n");
+    EXPECT_EQ(chosen.out, "");
+}
+
 }  // namespace
 }  // namespace tavlik::testing

@@ -105,6 +105,16 @@ describe('keys', () => {
     }
   });
 
+  test('an Alt key that starts a terminal string (Alt+], Alt+Shift+P, Alt+Shift+X) never swallows the Escape after it', async () => {
+    const page = await openPage(browser, '/D50');
+    await waitForText(page, 'Company');
+    for (const key of ['Alt+BracketRight', 'Alt+Shift+KeyP', 'Alt+Shift+KeyX']) await page.keyboard.press(key);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), 0);
+    await page.close();
+  });
+
   test('Escape ends the program, and the page says how to start again', async () => {
     const page = await openPage(browser, '/D50');
     await waitForText(page, 'Company');
@@ -123,6 +133,20 @@ describe('keys', () => {
 });
 
 describe('the query string is the command line', () => {
+  test('?--daily plays the daily game, and the hall of fame marks it with its UTC date', async () => {
+    const page = await openPage(browser, '--daily /D50');
+    await waitForText(page, 'Company');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
+    const table = await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame'));
+    const today = new Date().toISOString().slice(0, 10);
+    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=-\n/);
+    assert.ok(marked, table);
+    // A run across midnight UTC may have the date before.
+    assert.ok([today, new Date(Date.now() - 60000).toISOString().slice(0, 10)].includes(marked[1]), table);
+    await page.close();
+  });
+
   test('?/? shows the 80-column help until a key', async () => {
     const page = await openPage(browser, '/?');
     const screen = await waitForText(page, 'Good Luck!');

@@ -17,8 +17,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kInterruptStatus = 128 + SIGINT;
-
 TerminalSize terminalSize(int fd) {
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -31,12 +29,6 @@ timespec toTimespec(std::chrono::nanoseconds duration) {
     if (duration.count() < 0) duration = {};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
-}
-
-// Bytes after which the decoder may wait for more: an ESC, or part of a UTF-8 character.
-bool mayLeaveBytesPending(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char each) { return each == '\x1b' || static_cast<unsigned char>(each) >= 0x80; });
 }
 
 bool readable(int fd) {
@@ -117,13 +109,13 @@ void TerminalConsole::serviceSignals() {
 std::string TerminalConsole::readKey() {
     resumeIfContinued();
     readWaitingInput();
-    settleEscape(SteadyClock::now());
+    settleAfterPause(SteadyClock::now());
     if (!keptKeys_.empty()) {
         std::string key = std::move(keptKeys_.front());
         keptKeys_.pop_front();
         return key;
     }
-    return decoder_.nextKey();
+    return keyboard_.nextKey();
 }
 
 void TerminalConsole::present() {
@@ -165,24 +157,29 @@ bool TerminalConsole::drawNow() {
 // A window too small for the screen holds the game: nothing goes on until it is large enough,
 // except that the user can end the program.
 void TerminalConsole::presentNow() {
-    while (!drawNow()) {
+    while (!drawNow() && !runEnd()) {
         do {
             waitOnce(TimePoint::max(), -1);
             keepHeldKeys();
-        } while (!redraw_);
+        } while (!redraw_ && !runEnd());
     }
 }
 
 // Nothing is being played while the game is held, so Escape and Ctrl+C can end the program
 // at once; other keys wait for the game.
 void TerminalConsole::keepHeldKeys() {
-    while (decoder_.hasKey()) {
-        std::string key = decoder_.nextKey();
-        if (key == "\x1b") throw EndedWhileHeld{0};
-        if (key == "\x03") throw EndedWhileHeld{kInterruptStatus};
+    while (keyboard_.hasKey()) {
+        std::string key = keyboard_.nextKey();
+        if (key == "\x1b") endRun(0);
+        if (key == "\x03") endRun(kInterruptStatus);
         // As many as the keyboard buffer holds.
-        if (keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
+        if (!runEnd() && keptKeys_.size() < KeyboardBuffer::kCapacity) keptKeys_.push_back(std::move(key));
     }
+}
+
+// A replay's viewer is heard at once, in the middle of the longest pause.
+void TerminalConsole::watchTypedKeys() {
+    while (keysFromSource() && keyboard_.hasKey()) watchTypedKey(Key::fromText(keyboard_.nextKey()));
 }
 
 void TerminalConsole::waitForInput(TimePoint deadline) {
@@ -211,7 +208,8 @@ void TerminalConsole::waitOnce(TimePoint deadline, int extraFd) {
         if (waiting[0].revents != 0) readInput(after);
     }
     resumeIfContinued();
-    settleEscape(after);
+    settleAfterPause(after);
+    watchTypedKeys();
 }
 
 Console::TimePoint TerminalConsole::wakeTime(TimePoint now, TimePoint deadline) const {
@@ -235,17 +233,21 @@ void TerminalConsole::readInput(TimePoint now) {
         // time and been read late (the game was not scheduled at once). Only a wait that saw
         // the input stay silent settles a lone ESC, so these count as having come in time.
         const TimePoint arrival = settleAt_ ? std::min(now, *settleAt_ - std::chrono::nanoseconds{1}) : now;
-        decoder_.feed(read, arrival);
+        keyboard_.feed(read, arrival);
         // The decoder counts its wait from the last byte, whatever it was.
-        if (settleAt_ || mayLeaveBytesPending(read)) settleAt_ = arrival + KeyDecoder::kEscapeWait;
+        settleAt_.reset();
+        if (keyboard_.waitsForPause()) settleAt_ = arrival + KeyboardInput::kEscapeWait;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hangUp();
     }
 }
 
-void TerminalConsole::settleEscape(TimePoint now) {
-    if (settleAt_ && now >= *settleAt_) settleAt_.reset();
-    decoder_.expire(now);
+// Bytes waiting to be read are no pause, however late they are read: a reply the game was too
+// busy to read at once is still whole.
+void TerminalConsole::settleAfterPause(TimePoint now) {
+    if (!settleAt_ || now < *settleAt_ || readable(input_)) return;
+    settleAt_.reset();
+    keyboard_.expire(now);
 }
 
 // The terminal went away without a SIGHUP reaching us: end as a hang-up would.
@@ -269,6 +271,9 @@ void TerminalConsole::restoreConsole() {
         terminal_signals::setRestoreBytes(restore);
         output_.write(restore);
     }
+    // Output suspended by another program (tcflow) would hold the way back up for ever. (tcflow
+    // is one ioctl on the descriptor and keeps no state of its own.)
+    ::tcflow(output_.fd(), TCOON);  // NOLINT(concurrency-mt-unsafe)
     output_.send();
     const terminal_signals::HeldSignals held;
     terminal_signals::setHolding(false);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/keyboard_input.h"
 #include "console/presenter.h"
 #include "console/terminal/terminal_signals.h"
 
@@ -18,12 +18,6 @@ namespace tavlik::console {
 // Why the game cannot run here, in one line, when standard input or output is not a
 // terminal; nothing when both are.
 std::optional<std::string> terminalProblem();
-
-// Thrown out of a present or a wait when the user ends the program while the game is held
-// for a larger window: Escape (status 0, as in play) or Ctrl+C (status 130, as an interrupt).
-struct EndedWhileHeld {
-    int status;
-};
 
 // The Console on the user's terminal (standard input and output unless told otherwise): raw
 // keyboard, our own escape sequences, the signal handling that always gives the terminal
@@ -40,15 +34,18 @@ public:
     ~TerminalConsole() override;
 
     // While the window is too small it shows a notice and holds the game until the window is
-    // large enough; Escape or Ctrl+C then end the program (EndedWhileHeld). Other keys typed
-    // meanwhile wait for the game.
+    // large enough; Escape or Ctrl+C then end the run (status 0 or 130: runEnd()). Other keys
+    // typed meanwhile wait for the game.
     void present() override;
     void waitForInput(TimePoint deadline) override;
     // For a request waiting on the sound queue: returns when `extraFd` (if >= 0) is readable
     // or anything else happened (input, a signal, a lone ESC settling into Escape), and
     // meanwhile shows a changed screen when its refresh comes. No other wake-ups.
     void waitForEvent(int extraFd);
-    void restoreConsole() override;
+    // Puts the user's terminal back as it was found. Safe to call more than once. Only a
+    // terminal has a mode and a screen of the user's to give back, so this is its own, called by
+    // the platform that owns it (the page and the simulation have nothing to restore).
+    void restoreConsole();
 
 protected:
     std::string readKey() override;
@@ -77,11 +74,12 @@ private:
     void presentNow();
     bool drawNow();
     void keepHeldKeys();
+    void watchTypedKeys();
     void waitOnce(TimePoint deadline, int extraFd);
     TimePoint wakeTime(TimePoint now, TimePoint deadline) const;
     void readWaitingInput();
     void readInput(TimePoint now);
-    void settleEscape(TimePoint now);
+    void settleAfterPause(TimePoint now);
     [[noreturn]] void hangUp();
     void updateRestoreBytes();
 
@@ -89,9 +87,9 @@ private:
     termios original_{};
     FdOutput output_;
     Presenter presenter_{output_};
-    KeyDecoder decoder_;
+    KeyboardInput keyboard_;
     std::deque<std::string> keptKeys_;   // typed while the game was held
-    std::optional<TimePoint> settleAt_;  // when a lone ESC, or an unfinished sequence, settles
+    std::optional<TimePoint> settleAt_;  // when what waits for a pause settles, if the input stays silent
     TerminalSize size_{};
     bool sizeStale_ = true;
     bool redraw_ = true;  // the terminal needs bringing up to date whatever the model says

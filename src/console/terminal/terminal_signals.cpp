@@ -79,6 +79,9 @@ void writeWithoutBlocking(int fd, const char* bytes, std::size_t length) {
 void giveTerminalBack() {
     if (!gHolding.exchange(false)) return;
     ::tcflush(gOutputFd, TCOFLUSH);
+    // Output suspended by another program would drop the way back. (tcflow is one ioctl on the
+    // descriptor, async-signal-safe, and keeps no state of its own.)
+    ::tcflow(gOutputFd, TCOON);  // NOLINT(concurrency-mt-unsafe)
     const int current = gRestoreCurrent.load();
     writeWithoutBlocking(gOutputFd, gRestoreBytes[current], gRestoreLength[current]);
     ::tcsetattr(gTerminalFd, TCSANOW, &gOriginal);

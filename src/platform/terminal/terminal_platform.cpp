@@ -16,12 +16,14 @@ TerminalPlatform::TerminalPlatform(RunKeeper& run) : run_(run) {
 TerminalPlatform::~TerminalPlatform() { close(); }
 
 void TerminalPlatform::holdScreen(double seconds) {
-    terminal_.setKeySource({});
     const auto until =
         std::chrono::steady_clock::now() +
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto typed = terminal_.keysTypedMeanwhile();
     terminal_.present();
-    while (std::chrono::steady_clock::now() < until && terminal_.pollKey().none()) terminal_.waitForInput(until);
+    while (std::chrono::steady_clock::now() < until && terminal_.keysTypedMeanwhile() == typed) {
+        terminal_.waitForInput(until);
+    }
 }
 
 void TerminalPlatform::close() {

@@ -27,18 +27,14 @@ public:
     void gameEnded(const GameSummary& summary) override { run_.gameEnded(summary); }
 
     void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override {
-        if (run_.keysRecorded()) {
-            clock_.holdRefresh();
-        } else {
-            clock_.waitForKey();
-        }
-    }
+    void waitForKey() override { clock_.waitForKey(); }
     void holdRefresh() override { clock_.holdRefresh(); }
 
     // Silences the sound and gives the terminal back; safe to call more than once.
     void close();
-    // Shows the screen as it stands and keeps it in view until a key or `seconds` pass.
+    // Shows the screen as it stands and keeps it in view until a key is typed or `seconds`
+    // pass (a replay's last screen: its keys come from the recording, so what is typed is
+    // watched, not polled).
     void holdScreen(double seconds);
 
 private:

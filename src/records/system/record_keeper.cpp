@@ -2,14 +2,14 @@
 
 #include "records/ended_game.h"
 #include "records/records_folder.h"
-#include "records/scores_text.h"
 #include "records/system/local_now.h"
 #include "records/system/records_folder_access.h"
+#include "support/start_up_time.h"
 
 namespace tavlik::records {
 
-RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& systemTime)
-    : writer_(rawCommandLine), recordedTime_(systemTime, writer_) {}
+RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& startUpTime)
+    : writer_(rawCommandLine), recordedTime_(startUpTime, writer_) {}
 
 void RecordKeeper::attach(console::Console& console) {
     console.setPollListener([this](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text()); });
@@ -17,28 +17,18 @@ void RecordKeeper::attach(console::Console& console) {
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     GameRecord record = gameRecordOf(summary, localNow());
+    record.daily = recordedTime_.dailyDate();
     KeepResult kept;
-    if (const auto folder = recordsFolder()) {
+    if (recordedTime_.testClock()) {
+        kept.error = std::string(support::kTestClockVariable) + " fixed its clock for a test";
+    } else if (const auto folder = recordsFolder()) {
         kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
     } else {
         kept.error = "there is no home folder to keep it in";
     }
-    games_.push_back({std::move(record), std::move(kept)});
+    games_.add(std::move(record), std::move(kept));
 }
 
-std::string RecordKeeper::endOfRunText() const {
-    std::string text;
-    bool whySaid = false;
-    for (const EndedGame& game : games_) {
-        for (const std::string& notice : game.kept.notices) text += notice + "\n";
-        if (game.kept.kept) {
-            text += endOfRunLine(game.record, game.kept.place, game.kept.games) + "\n";
-        } else {
-            text += notKeptLine(game.record, whySaid ? std::string() : game.kept.error) + "\n";
-            whySaid = true;
-        }
-    }
-    return text;
-}
+std::string RecordKeeper::endOfRunText() const { return games_.endOfRunText(); }
 
 }  // namespace tavlik::records

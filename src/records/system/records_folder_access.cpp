@@ -40,6 +40,15 @@ bool makeFolders(const std::filesystem::path& folder) {
     return true;
 }
 
+// Why a path that open() refuses as a folder is not one.
+std::string notAFolder(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        return folder.string() + " is a symbolic link, not a folder";
+    }
+    return folder.string() + " is not a folder";
+}
+
 }  // namespace
 
 std::string systemError(const std::string& what) { return what + ": " + std::generic_category().message(errno); }
@@ -53,7 +62,8 @@ OpenedFolder openRecordsFolder(const std::filesystem::path& folder, bool create)
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
         if (!create && errno == ENOENT) return opened;
-        opened.error = systemError("cannot open " + folder.string());
+        opened.error =
+            errno == ENOTDIR || errno == ELOOP ? notAFolder(folder) : systemError("cannot open " + folder.string());
         return opened;
     }
     struct stat status {};
@@ -63,6 +73,10 @@ OpenedFolder openRecordsFolder(const std::filesystem::path& folder, bool create)
         opened.error = folder.string() + " belongs to another user";
     } else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         opened.error = folder.string() + " may be written by others";
+    } else if ((status.st_mode & 077) != 0 && ::fchmod(fd.get(), 0700) != 0) {
+        // Others may read it (made by hand, or by another program): it is ours, so it is made
+        // private, as a folder made new is.
+        opened.error = systemError("cannot make " + folder.string() + " private");
     } else {
         opened.fd = std::move(fd);
     }

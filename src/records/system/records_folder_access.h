@@ -14,7 +14,8 @@ struct OpenedFolder {
 };
 
 // Opens the records folder, first making it and any missing parent (0700) when `create`.
-// Refused: a symbolic link in its place, another user's folder, one that others may write.
+// Refused: a symbolic link in its place, another user's folder, one that others may write;
+// one that others may only read is made 0700.
 // With `create` false a missing folder gives neither fd nor error.
 OpenedFolder openRecordsFolder(const std::filesystem::path& folder, bool create);
 

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 
 #include "records/hall_of_fame.h"
+#include "records/keep_game.h"
+#include "records/system/folder_store.h"
 #include "records/system/records_folder_access.h"
 #include "records/system/table_files.h"
 
@@ -17,12 +20,16 @@ namespace {
 // Far more than the recording of the longest game anyone plays.
 constexpr std::size_t kMaxRecordingBytes = std::size_t{8} << 20;
 
-// A place among the best written as a number, 1 or more; nullopt for any other word.
+// A place among the best written as a number, 1 or more (one too large for any table is
+// still a place, beyond the last); nullopt for any other word.
 std::optional<std::size_t> placeNamed(const std::string& word) {
+    if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
     std::size_t place = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, place);
-    if (word.empty() || error != std::errc{} || stop != end || place == 0) return std::nullopt;
+    const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), place);
+    if (error == std::errc::result_out_of_range) return SIZE_MAX;
+    if (error != std::errc{} || place == 0) return std::nullopt;
     return place;
 }
 
@@ -38,8 +45,12 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
         why = "the hall of fame cannot be read (" + opened.error + ")";
         return std::nullopt;
     }
-    const TableOnDisk found = opened.fd.valid() ? readTableFile(opened.fd.get()) : TableOnDisk{};
-    if (found.state == TableOnDisk::State::Damaged || found.state == TableOnDisk::State::Unreadable) {
+    TableFound found;
+    if (opened.fd.valid()) {
+        FolderStore store(opened.fd.get(), *folder, {});
+        found = readStoredTable(store);
+    }
+    if (found.state == TableFound::State::Damaged || found.state == TableFound::State::Unreadable) {
         why = "the hall of fame cannot be read (" + found.why + ")";
         return std::nullopt;
     }
@@ -49,7 +60,7 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
         return std::nullopt;
     }
     if (place && *place > games.size()) {
-        why = "only " + std::to_string(games.size()) + " games are kept";
+        why = "only " + std::to_string(games.size()) + (games.size() == 1 ? " game is kept" : " games are kept");
         return std::nullopt;
     }
     const GameRecord& game = place ? games[bestFirst(found.table)[*place - 1]] : games.back();
@@ -57,7 +68,7 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
         why = "that game's recording is not kept (the last ten games and the ten best keep theirs)";
         return std::nullopt;
     }
-    return readSmallFile(opened.fd.get(), game.recording.c_str(), kMaxRecordingBytes, why);
+    return readSmallFile(opened.fd.get(), game.recording.c_str(), kMaxRecordingBytes, false, why);
 }
 
 }  // namespace
@@ -65,7 +76,9 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
 std::optional<std::string> recordingToReplay(const std::optional<std::string>& which, std::string& why) {
     if (!which) return keptRecording(std::nullopt, why);
     if (const auto place = placeNamed(*which)) return keptRecording(place, why);
-    return readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, why);
+    auto text = readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, true, why);
+    if (!text) why = *which + ": " + why;
+    return text;
 }
 
 }  // namespace tavlik::records
