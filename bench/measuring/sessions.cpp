@@ -171,29 +171,38 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
 }
 
 // Frame to note: from the moment the terminal shows the "@" on the dot it has just eaten until
-// the first sound on the monitor after it. The recording's length at that moment counts what
-// the recorder had been given, a little behind the sink: the figure is an upper bound.
+// the first sound of its blip on the monitor. The recording's samples are placed in time by its
+// length as it grows, looked at whenever the screen is read: sample n was recorded by the
+// earliest (moment - n / 48 kHz) seen, or later, so the figure is an upper bound (by what the
+// recorder holds back, some 20 ms).
 void measureFrameToNote(const Settings& settings, PtySession& session, RunFigures& figures) {
     const GameScreen game(session);
     sound::fixtures::MonitorRecording recording(addressIn(settings.serverFolder), settings.serverFolder + "/note.raw");
     require(recording.running(), "parec records nothing from the private server");
-    keepReading(session, 500ms);
+    double firstSample = 1e300;  // seconds on the steady clock
+    const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+    const auto look = [&] {
+        firstSample = std::min(firstSample, seconds() - static_cast<double>(recording.samplesSoFar()) / 48000.0);
+    };
+    session.waitUntil([&] { return look(), false; }, 1s);
     const auto from = playerCell(game);
     session.type("8");
     require(session.waitUntil([&] {
+        look();
         const auto at = playerCell(game);
         return at && at != from;
     }),
             "the player did not step up");
-    const std::size_t atFrame = recording.samplesSoFar();
+    const double frame = seconds();
     session.type("0");
-    keepReading(session, 600ms);
+    session.waitUntil([&] { return look(), false; }, 600ms);
     const std::vector<std::int16_t> samples = recording.stopAfter(0.1);
+    const auto atFrame = static_cast<std::size_t>(std::max(0.0, (frame - firstSample) * 48000.0 - 4800.0));
     const auto onset = std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(std::min(atFrame, samples.size())),
                                     samples.end(), [](std::int16_t s) { return s != 0; });
     if (onset != samples.end()) {
         figures[Figure::FrameToNote] =
-            static_cast<double>(onset - samples.begin() - static_cast<std::ptrdiff_t>(atFrame)) / 48.0;
+            (firstSample + static_cast<double>(onset - samples.begin()) / 48000.0 - frame) * 1000.0;
     }
 }
 

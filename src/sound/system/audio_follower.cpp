@@ -26,7 +26,7 @@ void AudioFollower::place(std::int64_t target) {
     std::int64_t from = target;
     const StampedEvent* next = events_.peek();
     if (next != nullptr && next->tick < target) from = std::max(next->tick, target - ticksOf(kOpeningAllowance));
-    if (from < renderer_.tick()) {
+    if (from < renderer_.tick() && !renderer_.queue().running()) {
         renderer_.restartAt(from);  // silent: nothing sounds or waits before its tick
     } else {
         renderer_.skipTo(from);
@@ -43,12 +43,26 @@ void AudioFollower::fill(std::span<std::int16_t> out) {
     if (!placed_ || renderer_.idle(renderer_.tick()) || renderer_.tick() < target - ticksOf(kSlack)) place(target);
     renderer_.render(out);
     if (silencedBySignal.load(std::memory_order_relaxed)) std::fill(out.begin(), out.end(), std::int16_t{0});
-    lastFill_ = now;
+    notePause(now);
+}
+
+void AudioFollower::notePause(Clock::time_point now) {
+    pauseUntil_.reset();
     const bool quiet = renderer_.idle(renderer_.tick() + ticksOf(kLatency));
     if (quiet && !quiet_) quietSince_ = now;
     quiet_ = quiet;
+    if (quiet) {
+        if (now - quietSince_ >= kQuietToStop) pauseUntil_ = Clock::time_point::max();
+        return;
+    }
+    const sound::NoteQueue& copy = renderer_.queue();
+    if (!copy.running() || copy.tone() != 0 || events_.peek() != nullptr) return;
+    // A rest or gap: its end is rendered kLatency after its tick comes on the player's clock.
+    const std::int64_t restEnd = renderer_.tick() + copy.ticksLeft();
+    if (copy.ticksLeft() < ticksOf(kQuietToStop)) return;
+    pauseUntil_ = origin_ +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(restEnd))) +
+                  kLatency - kWakeMargin;
 }
-
-bool AudioFollower::quietFor(Clock::duration quiet) const { return quiet_ && lastFill_ - quietSince_ >= quiet; }
 
 }  // namespace tavlik::sound

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "live/event_renderer.h"
@@ -41,8 +42,13 @@ public:
     // The output's thread. The output starts afresh: the next fill places it on the clock.
     void restart() { placed_ = false; }
     void fill(std::span<std::int16_t> out);
-    // Nothing has sounded for `quiet` up to the last fill, nor waits.
-    bool quietFor(Clock::duration quiet) const;
+    // After a fill: whether the output may stop streaming, and until when at the latest it must
+    // stream again (time_point::max(): until the next note is asked for). Only where nothing
+    // sounds: after kQuietToStop with nothing playing or waiting, or in a rest or gap that lasts
+    // kQuietToStop or longer, then until kWakeMargin before the rest's end is due.
+    std::optional<Clock::time_point> pauseUntil() const { return pauseUntil_; }
+    static constexpr std::chrono::milliseconds kQuietToStop{150};
+    static constexpr std::chrono::milliseconds kWakeMargin{40};
     std::uint64_t lateEvents() const { return renderer_.lateEvents(); }
 
     // Async-signal-safe: every output writes silence from its next fill on, until unsilence().
@@ -56,9 +62,11 @@ private:
     live::EventRing events_;
     live::EventRenderer renderer_{events_};
     bool placed_ = false;
+    void notePause(Clock::time_point now);
+
     bool quiet_ = false;
     Clock::time_point quietSince_{};
-    Clock::time_point lastFill_{};
+    std::optional<Clock::time_point> pauseUntil_;
 };
 
 }  // namespace tavlik::sound

@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "sound/sample_clock.h"
@@ -56,6 +57,7 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_stop(loop_);
     drop();
     if (retry_ != nullptr) pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
+    dropUncorkTimer();
     pa_threaded_mainloop_free(loop_);
 }
 
@@ -157,22 +159,53 @@ void PulseOutput::write(std::size_t bytes) {
     if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return;
     follower_.fill(std::span(static_cast<std::int16_t*>(data), bytes / sizeof(std::int16_t)));
     pa_stream_write(stream_, data, bytes - bytes % sizeof(std::int16_t), nullptr, 0, PA_SEEK_RELATIVE);
-    if (follower_.quietFor(kQuietToCork)) {
+    if (const auto until = follower_.pauseUntil()) {
         pa_operation_unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
         corked_.store(true, std::memory_order_release);
+        if (*until != std::chrono::steady_clock::time_point::max()) uncorkAt(*until);
     }
+}
+
+void PulseOutput::uncorkAt(std::chrono::steady_clock::time_point when) {
+    dropUncorkTimer();
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    timeval at{};
+    const auto wait = std::max(when - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
+    pa_timeval_add(pa_gettimeofday(&at),
+                   static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(wait).count()));
+    uncorkTimer_ = api->time_new(
+        api, &at,
+        [](pa_mainloop_api* loopApi, pa_time_event* event, const struct timeval*, void* self) {
+            auto& output = *static_cast<PulseOutput*>(self);
+            loopApi->time_free(event);
+            output.uncorkTimer_ = nullptr;
+            output.uncork();
+        },
+        this);
+}
+
+void PulseOutput::dropUncorkTimer() {
+    if (uncorkTimer_ == nullptr) return;
+    pa_threaded_mainloop_get_api(loop_)->time_free(uncorkTimer_);
+    uncorkTimer_ = nullptr;
+}
+
+void PulseOutput::uncork() {
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY || !corked_.load()) return;
+    dropUncorkTimer();
+    // What the corked stream holds is silence: emptied, what comes next plays from the
+    // follower's latency on.
+    follower_.restart();
+    pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
+    pa_operation_unref(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    corked_.store(false, std::memory_order_release);
 }
 
 void PulseOutput::wake() {
     if (!corked_.load(std::memory_order_acquire) && !lost_.load(std::memory_order_acquire)) return;
     pa_threaded_mainloop_lock(loop_);
     if (stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY && corked_.load()) {
-        // What the corked stream holds is silence: emptied, the first note plays from the
-        // follower's latency on.
-        follower_.restart();
-        pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
-        pa_operation_unref(pa_stream_cork(stream_, 0, nullptr, nullptr));
-        corked_.store(false, std::memory_order_release);
+        uncork();
     } else if (context_ == nullptr) {
         retriesLeft_ = kRetriesPerStart;
         if (retry_ == nullptr) connect();

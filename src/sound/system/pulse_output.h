@@ -13,16 +13,15 @@ namespace tavlik::sound {
 
 // The sound through a PulseAudio server (PipeWire's pulse server too), with libpulse's own
 // thread: one stream of 48000 Hz mono whose write requests the follower fills. The stream is
-// corked while nothing sounds (a corked stream costs neither side anything; SDL's paused
-// device streams silence), and uncorked, emptied first, at the next start. A connection that
+// corked where the follower says nothing sounds (a corked stream costs neither side anything;
+// SDL's paused device streams silence), and uncorked, emptied first, at the next note asked for
+// or, in a long rest, by a timer before the rest's end. A connection that
 // fails or is lost is tried again every kRetry while the game asks for notes. Nothing here
 // ever waits on the server: neither a request nor the program's end.
 class PulseOutput {
 public:
     static constexpr std::chrono::milliseconds kRetry{250};
     static constexpr int kRetriesPerStart = 40;
-    // The stream is corked after this long with nothing sounding.
-    static constexpr std::chrono::milliseconds kQuietToCork{150};
     // How long the first start looks whether a server takes the connection at all.
     static constexpr std::chrono::milliseconds kLookLimit{50};
 
@@ -47,6 +46,10 @@ private:
     void retryLater();
     void openStream();
     void write(std::size_t bytes);
+    // With the loop locked.
+    void uncork();
+    void uncorkAt(std::chrono::steady_clock::time_point when);
+    void dropUncorkTimer();
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
@@ -57,6 +60,7 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* retry_ = nullptr;
+    pa_time_event* uncorkTimer_ = nullptr;
     int retriesLeft_ = kRetriesPerStart;
     bool everReady_ = false;
     std::atomic<bool> corked_{false};

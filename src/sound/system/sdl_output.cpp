@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "sound/sample_clock.h"
@@ -53,6 +54,30 @@ bool SdlOutput::close(std::unique_ptr<SdlOutput> output) {
 void SdlOutput::fill(void* follower, std::uint8_t* stream, int length) {
     static_cast<AudioFollower*>(follower)->fill(
         std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+}
+
+SdlOpening::SdlOpening(AudioFollower& follower) {
+    const AsyncSignalsBlocked blocked;
+    std::thread([shared = shared_, &follower] {
+        std::unique_ptr<SdlOutput> output = SdlOutput::open(follower);
+        std::unique_lock held(shared->mutex);
+        shared->done = true;
+        if (!shared->abandoned) {
+            shared->output = std::move(output);
+            return;
+        }
+        held.unlock();
+        SdlOutput::close(std::move(output));
+    }).detach();
+}
+
+bool SdlOpening::finish() {
+    std::unique_lock held(shared_->mutex);
+    shared_->abandoned = true;
+    if (!shared_->done) return false;
+    std::unique_ptr<SdlOutput> output = std::move(shared_->output);
+    held.unlock();
+    return SdlOutput::close(std::move(output));
 }
 
 }  // namespace tavlik::sound

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 
 #include "sound/system/audio_follower.h"
 
@@ -26,6 +27,25 @@ private:
     static void fill(void* follower, std::uint8_t* stream, int length);
 
     std::uint32_t device_ = 0;
+};
+
+// Opens SDL's device on a thread of its own, so that the game never waits while SDL looks
+// for its drivers (or a driver hangs), nor does the program's end.
+class SdlOpening {
+public:
+    explicit SdlOpening(AudioFollower& follower);
+    // Closes what has opened; false when the opening is still under way (or the close stuck),
+    // and the follower must then outlive the program.
+    bool finish();
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::unique_ptr<SdlOutput> output;
+        bool done = false;
+        bool abandoned = false;
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace tavlik::sound

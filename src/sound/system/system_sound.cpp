@@ -32,7 +32,7 @@ SystemSound::SystemSound(WaitHook whileWaiting)
 SystemSound::~SystemSound() {
     player.silence();
     pulse_.reset();
-    if (!SdlOutput::close(std::move(sdl_))) static_cast<void>(follower.release());
+    if (sdl_ && !sdl_->finish()) static_cast<void>(follower.release());
 }
 
 void SystemSound::followed(const StampedEvent& event) {
@@ -52,10 +52,8 @@ void SystemSound::wakeOutput() {
     if (sdl_) return;
     if (!pulse_) pulse_ = PulseOutput::start(*follower);
     if (pulse_ && !pulse_->refused()) return pulse_->wake();
-    if (sdlTried_) return;
-    sdlTried_ = true;
-    sdl_ = SdlOutput::open(*follower);
-    if (sdl_) pulse_.reset();
+    pulse_.reset();
+    sdl_ = std::make_unique<SdlOpening>(*follower);
 }
 
 std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting) {

@@ -11,7 +11,7 @@
 namespace tavlik::sound {
 
 class PulseOutput;
-class SdlOutput;
+class SdlOpening;
 
 // Runs on the game's thread while a request waits for its ticks: returns by `deadline`, or
 // earlier (for a key, a resize or a signal). Without one the thread sleeps until then.
@@ -62,8 +62,7 @@ private:
     void wakeOutput();
 
     std::unique_ptr<PulseOutput> pulse_;
-    std::unique_ptr<SdlOutput> sdl_;
-    bool sdlTried_ = false;
+    std::unique_ptr<SdlOpening> sdl_;
 };
 
 std::unique_ptr<SystemSound> openSystemSound(WaitHook whileWaiting);
