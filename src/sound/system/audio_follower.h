@@ -48,7 +48,7 @@ public:
     // kQuietToStop or longer, then until kWakeMargin before the rest's end is due.
     std::optional<Clock::time_point> pauseUntil() const { return pauseUntil_; }
     static constexpr std::chrono::milliseconds kQuietToStop{150};
-    static constexpr std::chrono::milliseconds kWakeMargin{40};
+    static constexpr std::chrono::milliseconds kWakeMargin{100};
     std::uint64_t lateEvents() const { return renderer_.lateEvents(); }
 
     // Async-signal-safe: every output writes silence from its next fill on, until unsilence().
