@@ -37,7 +37,8 @@ TEST(AudioFollower, PausesInALongRestAndPlaysAgainInTimeForTheNoteAfterIt) {
     }
     follower.events().push({now, SoundEvent::Start, {}});
 
-    const auto before = stream(follower, [&] { return follower.pauseUntil().has_value(); }, std::chrono::seconds(5));
+    const auto before = stream(
+        follower, [&] { return follower.pauseUntil().has_value(); }, std::chrono::seconds(5));
     ASSERT_TRUE(follower.pauseUntil().has_value()) << "never paused in the rest";
     const Clock::time_point until = *follower.pauseUntil();
     ASSERT_NE(until, Clock::time_point::max()) << "a rest with a note after it is no silence for good";
@@ -46,7 +47,8 @@ TEST(AudioFollower, PausesInALongRestAndPlaysAgainInTimeForTheNoteAfterIt) {
     // Stopped until then, as a corked stream; then started afresh.
     std::this_thread::sleep_until(until);
     follower.restart();
-    const auto after = stream(follower, [] { return false; }, std::chrono::milliseconds(400));
+    const auto after = stream(
+        follower, [] { return false; }, std::chrono::milliseconds(400));
     const auto segments = analysis::soundSegments(after);
     ASSERT_EQ(segments.size(), 1u) << "the note after the rest";
     EXPECT_NEAR(static_cast<double>(segments[0].end - segments[0].begin),

@@ -145,13 +145,18 @@ TEST_P(HeardOnServer, TheIntroWholeAndEveryDotEatenAsOneBlip) {
     const std::size_t start = segments.front().begin;
     double end = 0;
     double gaps = 0;
+    int pieces = 0;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const double gap = i == 0 ? 0 : static_cast<double>(segments[i].begin - segments[i - 1].end);
         if (static_cast<double>(segments[i].begin - start) - gaps - gap >= expected) break;
         gaps += gap;
         end = static_cast<double>(segments[i].end - start);
+        ++pieces;
     }
-    EXPECT_NEAR(end - gaps, expected, analysis::sampleOfTick(2)) << "the intro's first sound, in samples";
+    // Where the server went without, the wave is cut off mid-cycle: a millisecond either way at
+    // each cut is the wave's own crossing of zero, not a note's time.
+    EXPECT_NEAR(end - gaps, expected, analysis::sampleOfTick(2) + 48.0 * (pieces - 1))
+        << "the intro's first sound, in samples";
     if (gaps > 0) std::cout << "the server went without samples inside the intro for " << gaps / 48 << " ms\n";
     EXPECT_EQ(blipsIn(samples), 9 / 3) << "one blip for each dot eaten";
 }
