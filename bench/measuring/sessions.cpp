@@ -184,7 +184,13 @@ void measureFrameToNote(const Settings& settings, PtySession& session, RunFigure
     const auto look = [&] {
         firstSample = std::min(firstSample, seconds() - static_cast<double>(recording.samplesSoFar()) / 48000.0);
     };
-    session.waitUntil([&] { return look(), false; }, 1s);
+    // Play begins while the end of the intro sweep still sounds: the step waits for silence.
+    const auto silentForAWhile = [&] {
+        look();
+        const std::vector<std::int16_t> heard = recording.samplesNow();
+        return heard.size() > 9600 && std::all_of(heard.end() - 9600, heard.end(), [](auto s) { return s == 0; });
+    };
+    require(session.waitUntil(silentForAWhile, 5s), "the intro still sounded 5 s into play");
     const auto from = playerCell(game);
     session.type("8");
     require(session.waitUntil([&] {

@@ -48,18 +48,23 @@ void AudioFollower::fill(std::span<std::int16_t> out) {
 
 void AudioFollower::notePause(Clock::time_point now) {
     pauseUntil_.reset();
-    const bool quiet = renderer_.idle(renderer_.tick() + ticksOf(kLatency));
+    // Quiet: nothing sounds up to the latency ahead, nothing waits to be done. A rest or gap
+    // counts, as long as nothing has been stamped since.
+    const sound::NoteQueue& copy = renderer_.queue();
+    const bool idle = renderer_.idle(renderer_.tick() + ticksOf(kLatency));
+    const bool resting = copy.running() && copy.tone() == 0 && events_.peek() == nullptr;
+    const bool quiet = idle || resting;
     if (quiet && !quiet_) quietSince_ = now;
     quiet_ = quiet;
-    if (quiet) {
-        if (now - quietSince_ >= kQuietToStop) pauseUntil_ = Clock::time_point::max();
+    // What was written before the quiet began has been played by now.
+    if (!quiet || now - quietSince_ < kQuietToStop) return;
+    if (idle) {
+        pauseUntil_ = Clock::time_point::max();
         return;
     }
-    const sound::NoteQueue& copy = renderer_.queue();
-    if (!copy.running() || copy.tone() != 0 || events_.peek() != nullptr) return;
-    // A rest or gap: its end is rendered kLatency after its tick comes on the player's clock.
-    const std::int64_t restEnd = renderer_.tick() + copy.ticksLeft();
+    // The rest's end is rendered kLatency after its tick comes on the player's clock.
     if (copy.ticksLeft() < ticksOf(kQuietToStop)) return;
+    const std::int64_t restEnd = renderer_.tick() + copy.ticksLeft();
     pauseUntil_ = origin_ +
                   std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanosOfTick(restEnd))) +
                   kLatency - kWakeMargin;

@@ -22,8 +22,8 @@ public:
 
     // How far the sound lags the game: a device asks for at most kAheadLimit more than it has
     // played, so an event the game stamps is always known before its samples are rendered.
-    static constexpr std::chrono::milliseconds kLatency{80};
-    static constexpr std::chrono::milliseconds kAheadLimit{60};
+    static constexpr std::chrono::milliseconds kLatency{60};
+    static constexpr std::chrono::milliseconds kAheadLimit{40};
     // Further behind the clock than this, the output is placed on it again: a stall, not a
     // late wake-up on a loaded machine, nor a start held back by kOpeningAllowance.
     static constexpr std::chrono::milliseconds kSlack{500};
@@ -43,9 +43,9 @@ public:
     void restart() { placed_ = false; }
     void fill(std::span<std::int16_t> out);
     // After a fill: whether the output may stop streaming, and until when at the latest it must
-    // stream again (time_point::max(): until the next note is asked for). Only where nothing
-    // sounds: after kQuietToStop with nothing playing or waiting, or in a rest or gap that lasts
-    // kQuietToStop or longer, then until kWakeMargin before the rest's end is due.
+    // stream again (time_point::max(): until the next note is asked for). Only after kQuietToStop
+    // of quiet (so what was written before has played): with nothing playing or waiting, or in a
+    // rest or gap with kQuietToStop or more still to go, then until kWakeMargin before its end.
     std::optional<Clock::time_point> pauseUntil() const { return pauseUntil_; }
     static constexpr std::chrono::milliseconds kQuietToStop{150};
     static constexpr std::chrono::milliseconds kWakeMargin{100};

@@ -16,10 +16,11 @@ constexpr std::uint32_t bytesOf(std::chrono::milliseconds span) {
     return static_cast<std::uint32_t>(kSampleRate * span.count() / 1000 * sizeof(std::int16_t));
 }
 
-// The follower's latency bounds how far ahead the server may ask; it asks again once a third
-// has played, so that 40 ms of sound stay buffered against a late wake-up of either side.
+// The follower's latency bounds how far ahead the server may ask. With the latency adjusted,
+// the server's sink runs at tlength less twice minreq (PulseAudio's rule): a quarter each
+// leaves the sink 20 ms a cycle (at half, it ran at its 0.5 ms floor, 2,000 wake-ups a second).
 constexpr std::uint32_t kTargetBytes = bytesOf(AudioFollower::kAheadLimit);
-constexpr std::uint32_t kRequestBytes = kTargetBytes / 3;
+constexpr std::uint32_t kRequestBytes = kTargetBytes / 4;
 
 }  // namespace
 
