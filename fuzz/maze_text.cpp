@@ -1,9 +1,8 @@
 // Maze files over the maze text reader: a file is read or rejected with the reader's own
-// std::logic_error. What it accepts is well formed, and every maze of it can be set up and
+// MazeTextError. What it accepts is well formed, and every maze of it can be set up and
 // played for a few frames.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<mazes::MazeRecord> parsed;
     try {
         parsed = mazes::parseMazeText(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const std::logic_error&) {
+    } catch (const mazes::MazeTextError&) {
         return 0;
     }
     checkWellFormed(parsed);

@@ -14,11 +14,13 @@
 #include "platform/run_keeper.h"
 #include "platform/terminal/terminal_platform.h"
 #include "records/replay_plan.h"
+#include "records/replay_verdict.h"
 #include "records/replayer.h"
-#include "records/scores_text.h"
 #include "records/system/record_keeper.h"
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
+#include "records/system/share_command.h"
+#include "submit/submit_command.h"
 #include "support/escaped_text.h"
 #include "support/random_source.h"
 #include "support/start_up_time.h"
@@ -33,12 +35,15 @@ using namespace tavlik;
 constexpr double kReplayEndHoldSeconds = 5.0;
 
 // Plays on the terminal with `run` beside the game; returns the exit status. `atEnd` has the
-// terminal once the run is over, before it is given back.
+// terminal once the run is over, before it is given back. `randomLowBits` are those the games
+// before a replayed game left in the random source.
 template <typename AtEnd>
-int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, AtEnd&& atEnd) {
+int playOnTerminal(platform::RunKeeper& run, const std::string& commandLine, AtEnd&& atEnd,
+                   std::uint8_t randomLowBits = 0) {
     platform::TerminalPlatform terminal(run);
     mazes::MazeCatalogue catalogue;
     support::RandomSource random;
+    random.setLowBits(randomLowBits);
     game::Services services(terminal, catalogue, random, commandLine);
     const int status = game::runGame(services);
     atEnd(terminal);
@@ -78,8 +83,10 @@ int play(const std::string& commandLine) {
         support::StartUpTime startUpTime(game::hasDailySwitch(game::normaliseCommandLine(commandLine)), testClock,
                                          systemTime, systemDate);
         records::RecordKeeper keeper(commandLine, startUpTime);
-        const int status = playOnTerminal(keeper, commandLine, [](platform::TerminalPlatform&) {});
-        std::fputs(keeper.endOfRunText().c_str(), stdout);
+        std::string hint;  // the line that tells a player of --arrows, or nothing
+        const int status = playOnTerminal(
+            keeper, commandLine, [&](const platform::TerminalPlatform& terminal) { hint = terminal.arrowKeysHint(); });
+        std::fputs((keeper.endOfRunText() + hint).c_str(), stdout);
         return status;
     });
 }
@@ -99,25 +106,20 @@ int replay(const std::optional<std::string>& which) {
     }
     return onTerminal([&] {
         const std::string args = reading.plan->args;
+        const std::uint8_t randomLowBits = reading.plan->randomLowBits;
         records::Replayer replayer(std::move(*reading.plan));
         // A replay that reaches its game's end holds the screen as the game left it.
         bool stopped = false;
-        const int status = playOnTerminal(replayer, args, [&](platform::TerminalPlatform& terminal) {
-            stopped = replayer.stoppedOn(terminal.console());
-            if (replayer.atEnd()) terminal.holdScreen(kReplayEndHoldSeconds);
-        });
-        if (stopped) {
-            std::printf("Tavlik: the replay was stopped before its game's end\n");
-            return status;
-        }
-        const std::string fault = replayer.endFault();
-        if (!fault.empty()) {
-            std::printf("Tavlik: %s\n", fault.c_str());
-            return 1;
-        }
-        std::printf("Tavlik: the replay reached its game's end: %s\n",
-                    records::pointsAndMazesText(replayer.recordedEnd().points, replayer.recordedEnd().mazes).c_str());
-        return 0;
+        const int status = playOnTerminal(
+            replayer, args,
+            [&](platform::TerminalPlatform& terminal) {
+                stopped = replayer.stoppedOn(terminal.console());
+                if (replayer.atEnd()) terminal.holdScreen(kReplayEndHoldSeconds);
+            },
+            randomLowBits);
+        const records::ReplayVerdict verdict = records::replayVerdict(replayer, stopped);
+        std::printf("%s\n", verdict.line.c_str());
+        return stopped ? status : verdict.status;
     });
 }
 
@@ -126,6 +128,10 @@ int replay(const std::optional<std::string>& which) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"--scores"}) return records::showScores();  // needs no terminal
+    if (!arguments.empty() && arguments.front() == "--share") {
+        return records::shareLink(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
+    if (!arguments.empty() && arguments.front() == "--submit") return submit::submitCommand(arguments);
     if (!arguments.empty() && arguments.front() == "--replay" && arguments.size() <= 2) {
         return replay(arguments.size() == 2 ? std::optional<std::string>(arguments[1]) : std::nullopt);
     }

@@ -123,7 +123,7 @@ inline LayoutFigures measureLayout(const mazes::MazeRecord& maze) {
     figures.loops = graph.edges() - figures.openCells + graph.connectedParts();
     // The game's rows and columns of the maze count from 1.
     for (std::size_t k = 1; k < game::kChaserStarts.size(); ++k) {
-        const game::Cell start = game::kChaserStarts[k];
+        const game::BoardCell start = game::kChaserStarts[k];
         figures.pocketStarts += graph.inDeadEndPocket((start.row - 1) * MazeGraph::kSize + start.column - 1);
     }
     figures.mirrorsLeftRight = std::all_of(maze.rows.begin(), maze.rows.end(), [](const std::string& row) {

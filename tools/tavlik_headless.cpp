@@ -21,6 +21,7 @@
 #include "level_counter.h"
 #include "mazes/maze_catalogue.h"
 #include "records/ended_game.h"
+#include "records/game_digest.h"
 #include "records/recording.h"
 #include "runner_output.h"
 #include "script/runner_script.h"
@@ -53,14 +54,15 @@ public:
     }
 };
 
-// A recording says where its game ended; a run of it that does not get there says so, with
-// status 1, after printing all it printed.
-int checkRecordedEnd(const std::string& text, const sim::SimulatedPlatform& played) {
+// A recording says where its game ended and how every frame on the way looked; a run of it
+// that does not get there the same way says so, with status 1, after printing all it printed.
+int checkRecordedEnd(const std::string& text, const sim::SimulatedPlatform& played, const std::string& digest) {
     const auto recorded = records::readRecordedEnd(text);
     if (!recorded) return 0;
     records::RecordedEnd reached;
     if (const auto& ended = played.lastGameEnded()) {
         reached = records::recordedEndOf(*ended);
+        reached.digest = digest;
     }
     const std::string fault = records::endCheck(*recorded, reached);
     if (fault.empty()) return 0;
@@ -76,6 +78,7 @@ int run(const script::Script& script, const std::string& text) {
         script.mazesFile.empty() ? mazes::MazeCatalogue()
                                  : mazes::MazeCatalogue(mazes::textSequence(readMazesOrExit(kTool, script.mazesFile))),
         script.args);
+    headless.random.setLowBits(script.randomLowBits);
     auto& console = headless.console;
     auto& game = headless.game;
     SoundLog soundLog(headless.sound);
@@ -111,6 +114,11 @@ int run(const script::Script& script, const std::string& text) {
         }
     });
 
+    // Every poll the run reads; a recording's `end` stops the run before the poll after its game.
+    records::GameDigest digest;
+    console.setPollListener(
+        [&](std::uint64_t, const console::Key& read) { digest.polled(console.screen(), read.text()); });
+
     const std::set<std::string> all{"screen", "state", "sound"};
     try {
         const int status = game::runGame(game);
@@ -125,7 +133,7 @@ int run(const script::Script& script, const std::string& text) {
                   << ", the most a run may take, before its end\n";
         return 2;
     }
-    return checkRecordedEnd(text, headless.platform);
+    return checkRecordedEnd(text, headless.platform, digest.text());
 }
 
 }  // namespace

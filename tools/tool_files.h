@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ inline std::vector<mazes::MazeRecord> readMazesOrExit(const char* tool, const st
     const std::string text = readMazesFile(tool, path);
     try {
         return mazes::parseMazeText(text);
-    } catch (const std::logic_error& error) {
+    } catch (const mazes::MazeTextError& error) {
         failTool(tool, path + ": " + error.what());
     }
 }

@@ -1,8 +1,14 @@
 cmake_policy(VERSION 3.25)
-# Puts the page together: web/page.html with the page's script, the game (its wasm already
-# inside), the audio worklet and the worklet's module (base64) in place of its markers.
+# Puts the page together: web/page.html with the page's scripts (PAGE_SCRIPTS, files of
+# web/page/ in the order given, comma-separated), the game (its wasm already inside), the audio
+# worklet and the worklet's module (base64) in place of its markers.
 file(READ ${SOURCE}/page.html page)
-file(READ ${SOURCE}/page.js page_js)
+string(REPLACE "," ";" scripts "${PAGE_SCRIPTS}")
+set(page_js "")
+foreach(script ${scripts})
+  file(READ ${SOURCE}/page/${script} part)
+  string(APPEND page_js "${part}")
+endforeach()
 file(READ ${SOURCE}/voice_worklet.js worklet_js)
 file(READ ${GAME_JS} game_js)
 execute_process(COMMAND base64 -w0 ${VOICE_WASM} OUTPUT_VARIABLE voice_wasm RESULT_VARIABLE failed)

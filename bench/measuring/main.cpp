@@ -7,6 +7,7 @@
 // proc_stats.h, window_queries.h).
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report.h"
@@ -68,6 +70,16 @@ std::vector<pid_t> pipewireDaemons(const std::string& folder) {
     std::exit(2);
 }
 
+// A whole decimal number of at least 1, or a usage error that names `option`.
+int positiveNumber(std::string_view text, const std::string& option) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) {
+        usageError(option + " needs a number of at least 1");
+    }
+    return value;
+}
+
 Options parse(int argc, char** argv) {
     Options options;
     options.settings.binary = binaryBesideThisProgram();
@@ -82,14 +94,13 @@ Options parse(int argc, char** argv) {
             options.settings.waitLength = 3s;
         } else if (argument == "--server" && i + 2 < argc) {
             options.settings.servers.direct = argv[++i];
-            options.settings.servers.directPid = std::atoi(argv[++i]);
+            options.settings.servers.directPid = positiveNumber(argv[++i], "--server's process id");
         } else if (argument == "--pipewire" && i + 1 < argc) {
             options.settings.servers.pipewire = argv[++i];
         } else if (argument == "--late-server" && i + 1 < argc) {
             options.settings.servers.proxied = argv[++i];
         } else if (argument == "--runs" && i + 1 < argc) {
-            options.runs = std::atoi(argv[++i]);
-            if (options.runs < 1) usageError("--runs needs a number of at least 1");
+            options.runs = positiveNumber(argv[++i], "--runs");
         } else if (!argument.starts_with("-")) {
             options.settings.binary = argument;
         } else {

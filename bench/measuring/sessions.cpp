@@ -20,6 +20,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::PtySession;
 
+// When play begins the intro sweep's notes still fill the note queue for a second or two, and
+// a frame that eats a dot then waits at the full queue for room for its blip before it draws
+// the "@" (the game's rule: a request at a full queue waits). A key in those frames shows some
+// 200 ms late, and that one key of eight moved the median of key to screen up a whole step of
+// the key schedule (12.5 ms); steering waits until the sweep has played out.
+constexpr auto kIntroQueued = 3s;
+
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -215,6 +222,7 @@ void measureFrameToNote(const Settings& settings, PtySession& session, RunFigure
 void measureSteering(const Settings& settings, RunFigures& figures) {
     PtySession session = launch(settings, {"/D100"});
     waitForPlay(session);
+    keepReading(session, kIntroQueued);
     if (settings.withServer) measureFrameToNote(settings, session, figures);
     const std::vector<double> latencies = steer(session, GameScreen(session), settings.steeringKeys);
     if (!latencies.empty()) figures[Figure::KeyToScreen] = median(latencies);
@@ -289,7 +297,7 @@ void measureLateServer(const Settings& settings, RunFigures& figures) {
             to = recording.samplesSoFar();
         }
         // What the game played up to `to` reaches the sink within its latency.
-        figures[late.figure] = soundMilliseconds(recording.stopAfter(0.3), from, to + 200 * 48);
+        figures[late.figure] = soundMilliseconds(recording.stopAfter(0.3), from, to + std::size_t{200} * 48);
     }
 }
 

@@ -32,8 +32,10 @@ private:
 };
 
 // The keys the game and its front ends know by name. Each text is one or two characters, which
-// a string holds in its own small buffer: making them allocates nothing and cannot throw.
-// NOLINTBEGIN(cert-err58-cpp)
+// a string holds in its own small buffer: making them allocates nothing and cannot throw. The
+// browser's older C++ library makes them at start-up rather than at compile time; being inline,
+// each is one object, and no static object of the page's build reads them.
+// NOLINTBEGIN(cert-err58-cpp,bugprone-dynamic-static-initializers)
 namespace keys {
 inline const Key kNone;
 inline const Key kEscape = Key::character(27);
@@ -51,6 +53,6 @@ inline const Key kArrowDown = Key::extended(kScanDown);
 inline const Key kArrowLeft = Key::extended(kScanLeft);
 inline const Key kArrowRight = Key::extended(kScanRight);
 }  // namespace keys
-// NOLINTEND(cert-err58-cpp)
+// NOLINTEND(cert-err58-cpp,bugprone-dynamic-static-initializers)
 
 }  // namespace tavlik::console

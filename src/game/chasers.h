@@ -7,7 +7,9 @@ namespace tavlik::game {
 
 enum class Direction { Up, Down, Left, Right };
 
-// Only a wall (kWallGlyph) blocks a step; the empty border cells never do.
+// A chaser steps only toward the player, who is always inside the maze, so it never reaches
+// the open border and never wraps as the player does. Of what lies ahead only a wall
+// (kWallGlyph) stops it: another chaser does not, so two chasers may share a cell.
 
 // The chaser phase: chasers 1 to 4 in turn, each erased, moved and drawn before the next.
 void moveChasers(Game& game);

@@ -16,6 +16,12 @@ namespace {
 
 bool isKey(const console::Key& key, const PlayerStep& step) { return key == console::Key::character(step.key); }
 
+// The PC's arrow keys, which steer only with --arrows: the game's own keys are the keypad's digits.
+bool isArrowKey(const console::Key& key) {
+    using namespace console::keys;
+    return key == kArrowUp || key == kArrowDown || key == kArrowLeft || key == kArrowRight;
+}
+
 bool isDirectionKey(const console::Key& key) {
     for (const PlayerStep& step : kPlayerSteps) {
         if (isKey(key, step)) return true;
@@ -88,6 +94,7 @@ void runFrame(Game& game) {
     state.keyRead = game.services.console.pollKey();
     if (game.arrowKeys && isPauseKey(state.keyRead)) state.keyRead = holdPause(game);
     if (runEnded(game)) return;
+    if (!game.arrowKeys && isArrowKey(state.keyRead)) game.tally.arrowKeyStopped = true;
     latchKey(state);
     stepPlayer(game);
     testCaptures(game);

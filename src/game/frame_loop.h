@@ -5,8 +5,10 @@
 
 namespace tavlik::game {
 
-// Waits `steps` pause steps and does nothing else: no drawing, no poll, no sound. Below 1,
-// no pause at all. It keeps the name the rules give it, though it sleeps rather than spins.
+// The frame pause: the clock's pause, which brings the screen to the player and then sleeps
+// until `steps` microseconds from its start; below 1 it only brings the screen. The game polls
+// no key and plays no note in it. It keeps the name the rules give it, though it sleeps rather
+// than spins.
 void busyPause(Game& game, std::int64_t steps);
 
 // One frame of play: pause, poll and latch, the player's step, captures, the dot, the

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -14,6 +16,14 @@
 
 namespace tavlik::game {
 
+// The help screen's rows that tell of the front end itself (rows 2 and 3, 19 to 22): its own
+// switches and where to read more. The terminal's by default; a page has no --scores or man.
+struct HelpNotes {
+    std::array<std::string_view, 2> top{"--scores    hall of fame", "--replay [N|FILE]  replay"};
+    std::array<std::string_view, 4> bottom{"--daily   today's game", "--arrows  arrows, P pause",
+                                           "The Tavlik developers", "More: man tavlik"};
+};
+
 // What the game uses outside its state: the platform's parts by name, and the mazes and the
 // random source, which are the same on every platform.
 struct Services {
@@ -22,7 +32,7 @@ struct Services {
         : platform(front),
           console(front.console()),
           tones(front.tones()),
-          clock(front),
+          clock(front.clock()),
           timeOfDay(front.timeOfDay()),
           catalogue(mazes),
           random(randomSource),
@@ -36,6 +46,7 @@ struct Services {
     mazes::MazeCatalogue& catalogue;
     support::RandomSource& random;
     std::string rawCommandLine;  // the text after the program's name, as the platform gives it
+    HelpNotes helpNotes;
 };
 
 // The one context every phase handler takes.
@@ -46,10 +57,14 @@ struct Game {
     // The --arrows switch: today's steering keys and a pause. Not part of the game's record,
     // which stays as it always was.
     bool arrowKeys = false;
-    // What the player's records keep of the game being played, beside the game's record.
+    // What the front end learns of the game being played, beside the game's record.
     struct Tally {
         std::int64_t rollovers = 0;
         std::int32_t mazesCleared = 0;
+        bool arrowKeyStopped = false;  // an arrow key was read in play without --arrows
+        // Bits 0..7 of the random source at the game's start-up, which the games before it
+        // left there (seeding keeps them): a recording of the game needs them.
+        std::uint8_t randomLowBits = 0;
     } tally;
 
     explicit Game(Services& gameServices) : services(gameServices) {}

@@ -18,11 +18,9 @@ using console::colour::kLightGreen;
 using console::colour::kWhite;
 using console::colour::kYellow;
 
-// Row 9 is printed in two colours and is handled on its own.
-constexpr std::array<HelpLine, 8> kHelpTop{{
-    {kLightGreen, "Tavlik  ----  Version 1.0"},
-    {kLightCyan, "--scores    hall of fame"},
-    {kLightCyan, "--replay [N|FILE]  replay"},
+// Row 9 is printed in two colours and is handled on its own; the front end's notes (rows 2
+// and 3, 19 to 22) come from the Services.
+constexpr std::array<HelpLine, 5> kHelpTop{{
     {kWhite, "Clear dots from each maze"},
     {kWhite, "to proceed to next stage;"},
     {kWhite, "finished levels add three"},
@@ -30,7 +28,7 @@ constexpr std::array<HelpLine, 8> kHelpTop{{
     {kWhite, "That's it!"},
 }};
 
-constexpr std::array<HelpLine, 14> kHelpBottom{{
+constexpr std::array<HelpLine, 9> kHelpMiddle{{
     {kLightGreen, "(8)U - (5)D - (4)L - (6)R"},
     {kLightGreen, "/?       this help screen"},
     {kLightGreen, "/D#       set delay [100]"},
@@ -40,11 +38,6 @@ constexpr std::array<HelpLine, 14> kHelpBottom{{
     {kLightCyan, ""},
     {kLightCyan, ""},
     {kLightCyan, ""},
-    {kLightCyan, "--daily   today's game"},
-    {kLightCyan, "--arrows  arrows, P pause"},
-    {kLightCyan, "The Tavlik developers"},
-    {kLightCyan, "More: man tavlik"},
-    {kWhite, "Good Luck!"},
 }};
 
 void printLines(console::Console& console, const auto& lines) {
@@ -54,17 +47,30 @@ void printLines(console::Console& console, const auto& lines) {
     }
 }
 
+void printNotes(console::Console& console, const auto& notes) {
+    for (const std::string_view note : notes) {
+        console.setColour(kLightCyan, 0);
+        console.printText(note, true);
+    }
+}
+
 }  // namespace
 
 void showHelp(Game& game) {
     auto& console = game.services.console;
     console.clearScreen();
+    console.setColour(kLightGreen, 0);
+    console.printText("Tavlik  ----  Version 1.0", true);
+    printNotes(console, game.services.helpNotes.top);
     printLines(console, kHelpTop);
     console.setColour(kLightGreen, 0);
     console.printText("Num Lock light must be ", false);
     console.setColour(kYellow, 0);
     console.printText("ON", true);
-    printLines(console, kHelpBottom);
+    printLines(console, kHelpMiddle);
+    printNotes(console, game.services.helpNotes.bottom);
+    console.setColour(kWhite, 0);
+    console.printText("Good Luck!", true);
     while (console.pollKey().none() && !runEnded(game)) game.services.clock.waitForKey();
     game.phase = Phase::Exit;
 }

@@ -7,14 +7,15 @@ namespace tavlik::game {
 // Where things stand and how they move on the 13 x 13 maze: the one home of these rules for
 // the game, its tests and the tools that play it.
 
-struct Cell {
+// A place on the board, rows and columns 1..13 (0 and 14 are the open border).
+struct BoardCell {
     std::int16_t row;
     std::int16_t column;
 };
 
 // The player starts on the centre; chaser k (1..4) starts in its corner of the maze.
-inline constexpr Cell kStartCell{7, 7};
-inline constexpr std::array<Cell, 5> kChaserStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};  // slot 0 unused
+inline constexpr BoardCell kStartCell{7, 7};
+inline constexpr std::array<BoardCell, 5> kChaserStarts{{{0, 0}, {2, 2}, {2, 12}, {12, 2}, {12, 12}}};  // slot 0 unused
 
 struct PlayerStep {
     char key;

@@ -52,8 +52,14 @@ bool gameEnded(Phase before, Phase after) {
 }
 
 platform::GameSummary summaryOf(const Game& game) {
-    return {game.state.score,      game.tally.rollovers, game.tally.mazesCleared,
-            game.state.delayCount, game.arrowKeys,       game.services.console.polls()};
+    return {game.state.score,
+            game.tally.rollovers,
+            game.tally.mazesCleared,
+            game.state.delayCount,
+            game.arrowKeys,
+            game.services.console.polls(),
+            game.tally.arrowKeyStopped,
+            game.tally.randomLowBits};
 }
 
 }  // namespace

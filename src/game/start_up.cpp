@@ -11,6 +11,7 @@ void startUp(Game& game) {
     // start-up begins where the program's first does, so that every game of the date is the
     // same for everyone, the second of a run too.
     if (hasDailySwitch(commandLine)) game.services.random.setState(support::RandomSource::kStartState);
+    game.tally.randomLowBits = static_cast<std::uint8_t>(game.services.random.state() & 0xFF);
     game.services.random.seed(game.services.timeOfDay.secondsSinceMidnight());
     game.state.introPlayed = kFalse;
     game.state.commandLine = commandLine;

@@ -1,7 +1,6 @@
 #include "mazes/maze_text.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
 
 namespace tavlik::mazes {
@@ -12,7 +11,7 @@ constexpr char kRowDelimiter = '|';
 constexpr std::size_t kLongestName = 13;
 
 [[noreturn]] void fail(std::size_t lineNumber, const std::string& problem) {
-    throw std::logic_error("maze text, line " + std::to_string(lineNumber) + ": " + problem);
+    throw MazeTextError("maze text, line " + std::to_string(lineNumber) + ": " + problem);
 }
 
 bool isSkipped(std::string_view line) { return line.empty() || line.front() == '#'; }
@@ -71,7 +70,7 @@ std::vector<MazeRecord> parseMazeText(std::string_view text) {
     }
     if (rowsRead != kMazeSize) fail(lineNumber, "the last maze has fewer than 13 rows");
     // With no maze the game would look for its first one for ever.
-    if (mazes.empty()) throw std::logic_error("maze text: no maze in it (\"maze 1: <name>\" and 13 rows)");
+    if (mazes.empty()) throw MazeTextError("maze text: no maze in it (\"maze 1: <name>\" and 13 rows)");
     return mazes;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -10,8 +11,11 @@ namespace tavlik::mazes {
 //   # comment lines and blank lines are skipped
 //   maze <number>: <name>        numbers run 1, 2, 3, ... in order
 //   |<13 characters>|            13 such rows follow each header, "*" wall, blank open
-// Anything else, or a text without a maze, is a fault in the data and throws std::logic_error
-// naming the line.
+// Anything else, or a text without a maze, is a fault in the data, not in the program: it
+// throws MazeTextError naming the line.
+struct MazeTextError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 std::vector<MazeRecord> parseMazeText(std::string_view text);
 
 }  // namespace tavlik::mazes

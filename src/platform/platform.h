@@ -16,6 +16,10 @@ struct GameSummary {
     std::int32_t delayCount = 0;  // the frame pause in steps, as /D set it
     bool arrowKeys = false;       // played with --arrows
     std::uint64_t polls = 0;      // the keyboard polls of the run so far
+    // Play read an arrow key without --arrows, where it stops the player: a newcomer is told
+    // of the switch when the run ends.
+    bool arrowKeyStopped = false;
+    std::uint8_t randomLowBits = 0;  // bits 0..7 of the random source at the game's start-up
 };
 
 // What a front end implements: everything the game uses of the world outside its rules. The
@@ -25,8 +29,8 @@ struct GameSummary {
 // The contract, which every front end keeps:
 // - The game changes the screen model (console().screen()) and polls keys
 //   (console().pollKey()) whenever it likes. Neither ever waits, and neither shows anything.
-// - The screen reaches the player at present(), and the game's waits are where present() is
-//   called: each wait of the Clock (a pause, an empty one too; a key wait; a held refresh) and
+// - The screen reaches the player at console().present(), and the game's waits are where it is
+//   called: each wait of the clock() (a pause, an empty one too; a key wait; a held refresh) and
 //   each wait of a sound request at a full queue begins with it. A front end shows at most one
 //   present per display refresh: a change left over is shown, while a wait sleeps, when the
 //   next refresh comes. Nothing else brings the screen to the player.
@@ -41,13 +45,13 @@ struct GameSummary {
 // - timeOfDay(): read at every start-up to seed the game's random source.
 // - gameEnded(): told of each game that ends, at its end and before anything else happens;
 //   a front end that keeps the player's records keeps it then. It never waits for long.
-class Platform : public support::Clock {
+class Platform {
 public:
+    virtual ~Platform() = default;
     virtual console::Console& console() = 0;
+    virtual support::Clock& clock() = 0;
     virtual sound::ToneDevice& tones() = 0;
     virtual support::TimeOfDay& timeOfDay() = 0;
-    // Brings what the player sees up to date with the screen model; called by the waits.
-    virtual void present() = 0;
     virtual void gameEnded(const GameSummary& summary) { static_cast<void>(summary); }
 };
 

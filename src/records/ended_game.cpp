@@ -12,7 +12,7 @@ GameRecord gameRecordOf(const platform::GameSummary& summary, const DateTime& en
 }
 
 RecordedEnd recordedEndOf(const platform::GameSummary& summary) {
-    return {pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.polls};
+    return {pointsOf(summary.score, summary.rollovers), summary.mazesCleared, summary.polls, {}};
 }
 
 }  // namespace tavlik::records

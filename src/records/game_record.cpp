@@ -1,5 +1,6 @@
 #include "records/game_record.h"
 
+#include <array>
 #include <cstdio>
 
 #include "support/text.h"
@@ -28,14 +29,19 @@ std::string dateTimeText(const DateTime& when) {
 std::optional<DateTime> readDateTime(std::string_view text) {
     constexpr std::size_t kDateSize = 10;  // 2025-01-31
     const auto date = support::readDate(text.substr(0, kDateSize));
+    if (!date) return std::nullopt;
+    // The time's fields into plain ints, one after the other: three optionals side by side the
+    // optimiser takes for maybe-uninitialised.
+    std::array<int, 3> time{};  // hour, minute, second
     std::size_t at = kDateSize;
-    const auto hour = date && separator(text, at, 'T') ? support::readDigits(text, at, 2) : std::nullopt;
-    const auto minute = separator(text, at, ':') ? support::readDigits(text, at, 2) : std::nullopt;
-    const auto second = separator(text, at, ':') ? support::readDigits(text, at, 2) : std::nullopt;
-    if (!hour || !minute || !second || at != text.size() || *hour > 23 || *minute > 59 || *second > 60) {
-        return std::nullopt;
+    for (std::size_t i = 0; i < time.size(); ++i) {
+        const auto field = separator(text, at, i == 0 ? 'T' : ':') ? support::readDigits(text, at, 2) : std::nullopt;
+        if (!field) return std::nullopt;
+        time[i] = *field;
     }
-    return DateTime{date->year, date->month, date->day, *hour, *minute, *second};
+    const auto [hour, minute, second] = time;
+    if (at != text.size() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    return DateTime{date->year, date->month, date->day, hour, minute, second};
 }
 
 }  // namespace tavlik::records

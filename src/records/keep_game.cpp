@@ -116,14 +116,14 @@ KeepResult keepGame(RecordsStore& store, GameRecord game, std::string_view recor
 }
 
 // Each line escaped: a folder's name comes from the environment, and a reason may quote it.
-std::string RunRecords::endOfRunText() const {
+std::string RunRecords::endOfRunText(bool pointToScores) const {
     std::string text;
     const auto line = [&text](const std::string& shown) { text += support::escapedText(shown) + "\n"; };
     bool whySaid = false;
     for (const EndedGame& ended : games_) {
         for (const std::string& notice : ended.kept.notices) line(notice);
         if (ended.kept.kept) {
-            line(endOfRunLine(ended.game, ended.kept.place, ended.kept.games));
+            line((pointToScores ? endOfRunLine : placeLine)(ended.game, ended.kept.place, ended.kept.games));
         } else {
             line(notKeptLine(ended.game, whySaid ? std::string() : ended.kept.error));
             whySaid = true;

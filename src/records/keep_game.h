@@ -41,8 +41,9 @@ class RunRecords {
 public:
     void add(GameRecord game, KeepResult kept) { games_.push_back({std::move(game), std::move(kept)}); }
     // One line for each game, its place or why it was not kept, after its notices; the reason
-    // a game was not kept is said once.
-    std::string endOfRunText() const;
+    // a game was not kept is said once. A page, which shows its hall of fame itself, leaves out
+    // the terminal's pointer to --scores.
+    std::string endOfRunText(bool pointToScores = true) const;
 
 private:
     struct EndedGame {

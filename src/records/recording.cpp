@@ -23,38 +23,46 @@ std::string endText(const RecordedEnd& end) {
            " polls=" + std::to_string(end.polls);
 }
 
+std::string digestText(const RecordedEnd& end) { return end.digest.empty() ? "" : " digest=" + end.digest; }
+
 }  // namespace
 
 RecordingWriter::RecordingWriter(std::string_view rawCommandLine) {
-    lines_ = "# A Tavlik game: tavlik_headless plays it back.\n";
+    header_ = "# A Tavlik game: tavlik_headless plays it back.\n";
     std::string args(rawCommandLine);
     // A script line cannot hold a line feed. The game reads one as it reads a blank (both only
     // part "/D" and its number), so the blank plays the same game.
     if (args.find('\n') != std::string::npos) {
         for (char& c : args) c = c == '\n' ? ' ' : c;
-        lines_ += "# the command line's line feeds are written as blanks\n";
+        header_ += "# the command line's line feeds are written as blanks\n";
     }
-    lines_ += "args " + args + "\n";
+    header_ += "args " + args + "\n";
 }
 
 void RecordingWriter::startUp(float secondsSinceMidnight, std::optional<support::CalendarDate> daily, bool testClock) {
+    lines_.clear();
+    polls_ = 0;
+    digest_ = {};
     // The marks stand before the time they tell of: a runner checks a daily's time as it reads it.
     if (testClock) lines_ += "testclock\n";
     if (daily) lines_ += "daily " + support::dateText(*daily) + "\n";
     lines_ += "time " + timeText(secondsSinceMidnight) + "\n";
 }
 
-void RecordingWriter::polled(std::string_view key) {
+void RecordingWriter::polled(std::string_view key, const console::Screen& screen) {
     ++polls_;
+    digest_.polled(screen, key);
     if (key.empty()) return;
     const auto words = keyWords(key);
     lines_ += words ? "key " + std::to_string(polls_) + " " + *words + "\n"
                     : "# poll " + std::to_string(polls_) + " read a key no script can type\n";
 }
 
-std::string RecordingWriter::script(std::int64_t points, std::int64_t mazes) const {
+std::string RecordingWriter::script(std::int64_t points, std::int64_t mazes, std::uint8_t randomLowBits) const {
+    const std::string random = randomLowBits == 0 ? "" : "random " + std::to_string(randomLowBits) + "\n";
     // `end` stops the runner just after the last poll of the game, whatever the game does next.
-    return lines_ + recordedEndLine({points, mazes, polls_}) + "\nend " + std::to_string(polls_ + 1) + "\n";
+    return header_ + random + lines_ + recordedEndLine({points, mazes, polls_, digest_.text()}) + "\nend " +
+           std::to_string(polls_ + 1) + "\n";
 }
 
 float RecordingTimeOfDay::secondsSinceMidnight() {
@@ -91,7 +99,7 @@ std::optional<std::string> keyWords(std::string_view key) {
     return hex;
 }
 
-std::string recordedEndLine(const RecordedEnd& end) { return std::string(kEndPrefix) + endText(end); }
+std::string recordedEndLine(const RecordedEnd& end) { return std::string(kEndPrefix) + endText(end) + digestText(end); }
 
 std::optional<RecordedEnd> readRecordedEnd(std::string_view script) {
     const std::size_t at = script.rfind(std::string("\n") + std::string(kEndPrefix));
@@ -107,17 +115,28 @@ std::optional<RecordedEnd> readRecordedEnd(std::string_view script) {
         line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
         return true;
     };
-    if (!number("points=", end.points) || !number(" mazes=", end.mazes) || !number(" polls=", end.polls) ||
-        !line.empty()) {
+    if (!number("points=", end.points) || !number(" mazes=", end.mazes) || !number(" polls=", end.polls)) {
         return std::nullopt;
     }
+    constexpr std::string_view kDigest = " digest=";
+    if (line.starts_with(kDigest)) {
+        end.digest = line.substr(kDigest.size());
+        if (!isDigestText(end.digest)) return std::nullopt;
+        line = {};
+    }
+    if (!line.empty()) return std::nullopt;
     return end;
 }
 
 std::string endCheck(const RecordedEnd& recorded, const RecordedEnd& reached) {
-    if (recorded == reached) return {};
-    return "this recording does not reach its recorded end: it was " + endText(recorded) + ", the replay gave " +
-           endText(reached);
+    constexpr std::string_view kNotReached = "this recording does not reach its recorded end: ";
+    if (endText(recorded) != endText(reached)) {
+        return std::string(kNotReached) + "it was " + endText(recorded) + ", the replay gave " + endText(reached);
+    }
+    if (recorded.digest.empty() || recorded.digest == reached.digest) return {};
+    return std::string(kNotReached) + "it ends at " + endText(recorded) +
+           ", but the game on the way is not as recorded (digest " + recorded.digest + ", the replay gave " +
+           reached.digest + ")";
 }
 
 }  // namespace tavlik::records

@@ -27,7 +27,7 @@ ReplayReading readReplayPlan(std::string_view recording) {
     if (!end) return {std::nullopt, "it has no recorded end"};
     if (!onlyWhatARecordingHolds(script)) return {std::nullopt, "it says more than a recording does"};
     if (script.end != end->polls + 1) return {std::nullopt, "its end is not where its game ended"};
-    ReplayPlan plan{script.args, script.times, {}, *end};
+    ReplayPlan plan{script.args, script.times, {}, *end, script.randomLowBits};
     for (const auto& [poll, key] : script.keys) {
         if (!plan.keys.emplace(poll, key).second) return {std::nullopt, "a poll reads two keys"};
     }

@@ -18,6 +18,7 @@ struct ReplayPlan {
     std::vector<float> times;
     std::map<std::uint64_t, std::string> keys;  // by poll
     RecordedEnd end;
+    std::uint8_t randomLowBits = 0;  // what the games before it left in the random source
 };
 
 // The plan, or why the text is no recording that can be played again.

@@ -13,8 +13,13 @@ void Replayer::attach(console::Console& console) {
         const auto key = plan_.keys.find(poll);
         return key == plan_.keys.end() ? console::keys::kNone : console::Key::fromText(key->second);
     });
+    console.setPollListener(
+        [this, &console](std::uint64_t, const console::Key& read) { digest_.polled(console.screen(), read.text()); });
 }
 
-void Replayer::gameEnded(const platform::GameSummary& summary) { reached_ = recordedEndOf(summary); }
+void Replayer::gameEnded(const platform::GameSummary& summary) {
+    reached_ = recordedEndOf(summary);
+    reached_.digest = digest_.text();
+}
 
 }  // namespace tavlik::records

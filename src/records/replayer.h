@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/run_keeper.h"
+#include "records/game_digest.h"
 #include "records/recording.h"
 #include "records/replay_plan.h"
 #include "script/scripted_time_of_day.h"
@@ -31,6 +32,7 @@ private:
     ReplayPlan plan_;
     script::ScriptedTimeOfDay times_;
     RecordedEnd reached_;
+    GameDigest digest_;
     bool atEnd_ = false;
 };
 

@@ -85,9 +85,13 @@ std::string scoresText(const HallOfFame& table) {
     return text;
 }
 
-std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games) {
+std::string placeLine(const GameRecord& game, std::size_t place, std::size_t games) {
     return "Tavlik: " + pointsAndMazesText(game.points, game.mazes) + ": " + ordinal(place) + " best of " +
-           counted(static_cast<std::int64_t>(games), "game", "games") + " (tavlik --scores)";
+           counted(static_cast<std::int64_t>(games), "game", "games");
+}
+
+std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games) {
+    return placeLine(game, place, games) + " (tavlik --scores)";
 }
 
 std::string notKeptLine(const GameRecord& game, const std::string& why) {

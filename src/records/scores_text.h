@@ -23,6 +23,8 @@ std::string scoresText(const HallOfFame& table);
 // The line left on the terminal for a game of this run once the program ends, e.g.
 // "Tavlik: 1,234 points, 3 mazes: 2nd best of 17 games (tavlik --scores)".
 std::string endOfRunLine(const GameRecord& game, std::size_t place, std::size_t games);
+// The same without the terminal's pointer to --scores: a page shows its hall of fame itself.
+std::string placeLine(const GameRecord& game, std::size_t place, std::size_t games);
 // The same when the game could not be kept: its points and mazes, and why (left out when
 // `why` is empty, for a reason already given).
 std::string notKeptLine(const GameRecord& game, const std::string& why);

@@ -195,6 +195,12 @@ const std::map<std::string_view, VerbReader>& verbReaders() {
          }},
         {"endlevel", [](Line& line) { line.script.endLevel = readNumber(line); }},
         {"end", [](Line& line) { line.script.end = readEventPoll(line); }},
+        {"random",
+         [](Line& line) {
+             const std::uint64_t bits = readNumber(line);
+             if (bits > 255) line.refuse("random takes the low bits of the random source, 0 to 255");
+             line.script.randomLowBits = static_cast<std::uint8_t>(bits);
+         }},
     };
     return readers;
 }

@@ -30,6 +30,9 @@ struct Script {
     std::uint64_t endLevel = 0;
     bool autoplay = false;
     std::uint64_t end = 0;
+    // Bits 0..7 of the random source before the first start-up: a fresh program's are 0, and
+    // seeding keeps them, so a later game of a run begins with what the games before left.
+    std::uint8_t randomLowBits = 0;
     // A daily game's UTC date (the last `daily` line): every time of day after a `daily` line
     // is that date's daily time, or the script is refused.
     std::optional<support::CalendarDate> daily;

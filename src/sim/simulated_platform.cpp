@@ -2,9 +2,9 @@
 
 namespace tavlik::sim {
 
-void SimulatedPlatform::pause(std::int64_t steps) {
-    if (pauseObserver_) pauseObserver_(steps);
-    if (steps > 0) time.advanceBy(steps * 1000);
+void SimulatedPlatform::Waits::pause(std::int64_t steps) {
+    if (observer) observer(steps);
+    if (steps > 0) time_.advanceBy(steps * 1000);
 }
 
 }  // namespace tavlik::sim

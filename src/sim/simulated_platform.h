@@ -25,27 +25,45 @@ public:
         : timeOfDay_(timeOfDay), tones_(tones != nullptr ? *tones : sound) {}
 
     console::Console& console() override { return scriptedConsole; }
+    support::Clock& clock() override { return waits_; }
     sound::ToneDevice& tones() override { return tones_; }
     support::TimeOfDay& timeOfDay() override { return timeOfDay_; }
-    void present() override {}
-    void gameEnded(const platform::GameSummary& summary) override { lastEnded_ = summary; }
+    void gameEnded(const platform::GameSummary& summary) override {
+        lastEnded_ = summary;
+        if (gameEndObserver_) gameEndObserver_(summary);
+    }
     // The last game that ended, if one did.
     const std::optional<platform::GameSummary>& lastGameEnded() const { return lastEnded_; }
 
-    void pause(std::int64_t steps) override;
-    void waitForKey() override { time.advanceBy(kRefreshNanos); }
-    void holdRefresh() override { time.advanceBy(kRefreshNanos); }
-
-    void setPauseObserver(PauseObserver observer) { pauseObserver_ = std::move(observer); }
+    void setPauseObserver(PauseObserver observer) { waits_.observer = std::move(observer); }
+    // Called at the end of each game, as a front end that keeps records is.
+    using GameEndObserver = std::function<void(const platform::GameSummary&)>;
+    void setGameEndObserver(GameEndObserver observer) { gameEndObserver_ = std::move(observer); }
 
     ScriptedConsole scriptedConsole;
     SimulatedTime time;
     SimulatedSound sound{time};
 
 private:
+    // Every wait advances the simulated time: a pause by its steps, a key wait and a held
+    // refresh by one display refresh.
+    class Waits final : public support::Clock {
+    public:
+        explicit Waits(SimulatedTime& time) : time_(time) {}
+        void pause(std::int64_t steps) override;
+        void waitForKey() override { time_.advanceBy(kRefreshNanos); }
+        void holdRefresh() override { time_.advanceBy(kRefreshNanos); }
+
+        PauseObserver observer;
+
+    private:
+        SimulatedTime& time_;
+    };
+
+    Waits waits_{time};
     support::TimeOfDay& timeOfDay_;
     sound::ToneDevice& tones_;
-    PauseObserver pauseObserver_;
+    GameEndObserver gameEndObserver_;
     std::optional<platform::GameSummary> lastEnded_;
 };
 

@@ -1,5 +1,6 @@
 #include "support/calendar_date.h"
 
+#include <array>
 #include <cstdio>
 
 #include "support/text.h"
@@ -34,12 +35,18 @@ std::string dateText(const CalendarDate& date) {
 }
 
 std::optional<CalendarDate> readDate(std::string_view text) {
+    // Year, month and day into plain ints, one after the other: three optionals side by side
+    // the release build's optimiser takes for maybe-uninitialised.
+    std::array<int, 3> field{};
     std::size_t at = 0;
-    const auto year = readDigits(text, at, 4);
-    const auto month = dash(text, at) ? readDigits(text, at, 2) : std::nullopt;
-    const auto day = dash(text, at) ? readDigits(text, at, 2) : std::nullopt;
-    if (!year || !month || !day || at != text.size() || !isCalendarDate(*year, *month, *day)) return std::nullopt;
-    return CalendarDate{*year, *month, *day};
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto value = i == 0 ? readDigits(text, at, 4) : dash(text, at) ? readDigits(text, at, 2) : std::nullopt;
+        if (!value) return std::nullopt;
+        field[i] = *value;
+    }
+    const auto [year, month, day] = field;
+    if (at != text.size() || !isCalendarDate(year, month, day)) return std::nullopt;
+    return CalendarDate{year, month, day};
 }
 
 // The proleptic Gregorian calendar counted in 400-year eras of 146097 days, each from 1 March

@@ -15,6 +15,8 @@ public:
     void seed(float timeValue);
 
     std::uint32_t state() const { return state_; }
+    // A fresh source whose bits 0..7 are those an earlier game left (seeding keeps them).
+    void setLowBits(std::uint8_t bits) { state_ = (kStartState & ~std::uint32_t{0xFF}) | bits; }
     void setState(std::uint32_t state) { state_ = state & kMask; }
 
 private:

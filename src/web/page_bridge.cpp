@@ -6,7 +6,7 @@
 
 #include "sound/sound_event.h"
 
-// The script side lives in web/page.js (window.TavlikPage); these are its entry points.
+// The script side lives in web/page/ (window.TavlikPage, web/page/main.js); these are its entry points.
 EM_JS(void, tavlik_page_sleep, (double milliseconds),
       { return Asyncify.handleSleep(function(wakeUp) { TavlikPage.sleep(milliseconds, wakeUp); }); });
 EM_JS(void, tavlik_page_show, (const void* cells, int width), { TavlikPage.show(HEAPU8, cells, width); });

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// The calls from the game into the page's script (web/page.js). Only src/web includes this.
+// The calls from the game into the page's script (web/page/). Only src/web includes this.
 namespace tavlik::web {
 
 using TimePoint = std::chrono::steady_clock::time_point;

@@ -16,6 +16,8 @@
 #include "support/random_source.h"
 #include "web/page_bridge.h"
 #include "web/page_platform.h"
+#include "web/page_recording.h"
+#include "web/page_replay.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ static_assert(std::is_trivially_copyable_v<tavlik::sound::NoteQueue>);
 tavlik::sound::NoteQueue handedOver;
 std::int64_t handOverTick = 0;
 std::string screenText;
+std::string replayLines;
+bool arrowsOn = false;  // --arrows: the arrow keys steer and P pauses
 
 }  // namespace
 
@@ -40,6 +44,15 @@ EMSCRIPTEN_KEEPALIVE const char* tavlik_screen_text() {
     screenText = page != nullptr ? page->page.screenText() : std::string();
     return screenText.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE const char* tavlik_scores_text() {
+    static std::string text;
+    text = tavlik::web::PageRecords::scoresText();
+    return text.c_str();
+}
+
+// Whether the command line has --arrows, as the game reads it: the page offers P and the arrows.
+EMSCRIPTEN_KEEPALIVE int tavlik_arrows() { return arrowsOn ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double tavlik_polls() { return page != nullptr ? static_cast<double>(page->page.polls()) : 0; }
 
@@ -67,17 +80,30 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         const std::string commandLine = game::joinArguments(std::vector<std::string>(argv + 1, argv + argc));
+        arrowsOn = game::hasArrowsSwitch(game::normaliseCommandLine(commandLine));
         static web::PagePlatform platform(game::hasDailySwitch(game::normaliseCommandLine(commandLine)));
         page = &platform;
-        mazes::MazeCatalogue catalogue;
-        support::RandomSource random;
-        game::Services services(platform, catalogue, random, commandLine);
-        status = game::runGame(services);
+        // The page opened with a game's link: the page's script has unpacked its recording.
+        if (argc == 3 && std::string(argv[1]) == "--replay") {
+            status = web::replayOnPage(platform, argv[2], replayLines);
+        } else {
+            mazes::MazeCatalogue catalogue;
+            support::RandomSource random;
+            static web::PageRecording recording(commandLine, platform.startUpTime(), platform.records);
+            platform.run = &recording;
+            recording.attach(platform.page);
+            game::Services services(platform, catalogue, random, commandLine);
+            // The page's own notes: its switches go in the address, and it has no --scores or man.
+            services.helpNotes = {{"Switches: after the ? of", "the page's address"},
+                                  {"?--daily  today's game", "?--arrows arrows, P pause", "The Tavlik developers",
+                                   "Phone: swipe, or the pad"}};
+            status = game::runGame(services);
+        }
         platform.sound.stopSound();
-        platform.present();
+        platform.page.present();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavlik: %s\n", error.what());
     }
-    web::programEnded(status, page != nullptr ? page->records.endOfRunText() : std::string());
+    web::programEnded(status, page != nullptr ? replayLines + page->records.endOfRunText() : std::string());
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include "live/real_time_clock.h"
 #include "platform/platform.h"
+#include "platform/run_keeper.h"
 #include "support/start_up_time.h"
 #include "support/system/system_time_of_day.h"
 #include "support/system/system_utc_date.h"
@@ -22,18 +23,28 @@ public:
     explicit PagePlatform(bool daily) : time_(daily, std::nullopt, systemTime_, systemDate_) {}
 
     console::Console& console() override { return page; }
+    support::Clock& clock() override { return clock_; }
     sound::ToneDevice& tones() override { return sound; }
-    support::TimeOfDay& timeOfDay() override { return time_; }
-    void present() override { page.present(); }
-    void gameEnded(const platform::GameSummary& summary) override { records.gameEnded(summary, time_.dailyDate()); }
-
-    void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override { clock_.waitForKey(); }
-    void holdRefresh() override { clock_.holdRefresh(); }
+    support::TimeOfDay& timeOfDay() override { return run != nullptr ? run->timeOfDay() : time_; }
+    void gameEnded(const platform::GameSummary& summary) override {
+        // The recording keeps the game with its recording; a replayed game is no game of the
+        // player's.
+        if (run != nullptr) {
+            run->gameEnded(summary);
+        } else {
+            records.gameEnded(summary, time_.dailyDate(), {});
+        }
+    }
 
     PageConsole page;
     PageSound sound{[this] { page.present(); }};
     PageRecords records;
+    // What runs beside the game: its recording (the time of day it reads, every poll), or a
+    // replay, which gives the time of day and the keys and keeps no record of the game.
+    platform::RunKeeper* run = nullptr;
+    // The time of day each start-up reads (the system's, or a daily's), which the recording
+    // reads in turn.
+    support::TimeOfDay& startUpTime() { return time_; }
 
 private:
     live::RealTimeClock clock_{page};

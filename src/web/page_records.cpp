@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "records/ended_game.h"
+#include "records/scores_text.h"
 #include "records/store.h"
 #include "records/system/local_now.h"
 
@@ -46,6 +47,25 @@ EM_JS(int, tavlik_page_set_table_aside, (const char* key), {
     }
 });
 
+// A recording under "tavlik-" and its name: 0 when written, 1 when the name is taken, 2 when
+// the storage refused it.
+EM_JS(int, tavlik_page_add_recording, (const char* key, const char* text), {
+    try {
+        const name = UTF8ToString(key);
+        if (localStorage.getItem(name) != null) return 1;
+        localStorage.setItem(name, UTF8ToString(text));
+        return 0;
+    } catch (e) {
+        return 2;
+    }
+});
+EM_JS(void, tavlik_page_remove_recording, (const char* key), {
+    try {
+        localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
+
 namespace tavlik::web {
 
 namespace {
@@ -75,21 +95,35 @@ public:
         default: return {Outcome::Kind::Failed, kRefused};
         }
     }
-    bool keepsRecordings() const override { return false; }
-    Outcome addRecording(const std::string&, std::string_view) override {
-        return {Outcome::Kind::Failed, "the page keeps no recordings"};
+    bool keepsRecordings() const override { return true; }
+    Outcome addRecording(const std::string& name, std::string_view text) override {
+        switch (tavlik_page_add_recording(("tavlik-" + name).c_str(), std::string(text).c_str())) {
+        case 0: return {};
+        case 1: return {Outcome::Kind::NameTaken, {}};
+        default: return {Outcome::Kind::Failed, kRefused};
+        }
     }
-    void removeRecording(const std::string&) override {}
+    void removeRecording(const std::string& name) override { tavlik_page_remove_recording(("tavlik-" + name).c_str()); }
     std::size_t mostGames() const override { return PageRecords::kPageGames; }
 };
 
 }  // namespace
 
-void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily) {
+std::string PageRecords::scoresText() {
+    PageStore store;
+    const records::TableFound found = records::readStoredTable(store);
+    if (found.state == records::TableFound::State::Damaged || found.state == records::TableFound::State::Unreadable) {
+        return "Tavlik: the hall of fame could not be read (" + found.why + ")\n";
+    }
+    return records::scoresText(found.table);
+}
+
+void PageRecords::gameEnded(const platform::GameSummary& summary, const std::optional<support::CalendarDate>& daily,
+                            std::string_view recording) {
     records::GameRecord game = records::gameRecordOf(summary, records::localNow());
     game.daily = daily;
     PageStore store;
-    records::KeepResult kept = records::keepGame(store, game, {});
+    records::KeepResult kept = records::keepGame(store, game, recording);
     games_.add(std::move(game), std::move(kept));
 }
 

@@ -339,7 +339,7 @@ TEST(PresenterLayout, TheScreenIsPlacedForTheWindow) {
     struct Case {
         TerminalSize window;
         Placement at;
-        int lastRow;  // where the bottom-right cell is drawn: 20 when the window has fewer than 25 rows
+        int lastRow = 0;  // where the bottom-right cell is drawn: 20 when the window has fewer than 25 rows
     };
     const Case cases[] = {
         {{25, 80}, {0, 0, 2}, 25},  {{24, 80}, {0, 0, 2}, 20},  {{30, 100}, {2, 10, 2}, 25}, {{27, 81}, {1, 0, 2}, 25},
@@ -463,9 +463,9 @@ TEST(PresenterWindow, ANoticeThatCannotFitSaysWhatItCanTheSizeFirst) {
 TEST(PresenterWindow, RowsInUseDecideWhetherTheScreenFits) {
     struct Case {
         TerminalSize window;
-        int row;         // where something is shown
-        int background;  // of a blank shown there; 0 shows a glyph instead
-        bool fits;
+        int row = 0;         // where something is shown
+        int background = 0;  // of a blank shown there; 0 shows a glyph instead
+        bool fits = false;
     };
     const Case cases[] = {
         {{24, 80}, 20, 0, true},  {{20, 80}, 20, 0, true}, {{19, 80}, 20, 0, false}, {{24, 80}, 25, 0, false},

@@ -30,12 +30,17 @@ protected:
         if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
         console_ = std::make_unique<TerminalConsole>(slave_, slave_);
     }
+
+public:
     ~PtyConsole() override {
         console_.reset();
         ::close(master_);
         ::close(slave_);
     }
+    PtyConsole(const PtyConsole&) = delete;
+    PtyConsole& operator=(const PtyConsole&) = delete;
 
+protected:
     // What the console has written to the terminal since the last look.
     std::string output() {
         std::string bytes;

@@ -66,7 +66,7 @@ TEST(KeysFasterThanPolls, LongPasteKeepsMemoryAndEscapeWorks) {
     session.type(paste);
     const std::optional<long> after = session.residentKiB();
     ASSERT_TRUE(after) << "the game ended during the paste\n" << session.screenDump();
-    constexpr long kMostGrowthKiB = 12 * 1024;
+    constexpr long kMostGrowthKiB = 12L * 1024;
     EXPECT_LT(*after - *before, kMostGrowthKiB)
         << "resident memory grew from " << *before << " KiB to " << *after << " KiB";
     EXPECT_TRUE(playerAt(game, 7, 7)) << session.screenDump();

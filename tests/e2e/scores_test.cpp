@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,9 +19,12 @@
 #include "e2e/plain_run.h"
 #include "e2e/pty_harness.h"
 #include "e2e/session_checks.h"
+#include "recorded_games.h"
 #include "records/recording.h"
+#include "sim/fixed_time_of_day.h"
 #include "support/daily_time.h"
 #include "support/start_up_time.h"
+#include "support/time_of_day.h"
 
 namespace tavlik::e2e {
 namespace {
@@ -126,6 +130,31 @@ TEST_F(Scores, APausedGameIsReplayedToItsEndWithNothingTyped) {
     EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end"), std::string::npos) << replayed.shown;
 }
 
+// An arrow key read in play without --arrows stops the player; the run's last lines then say
+// how to steer with it. A keypad digit, or the arrow with the switch, adds nothing.
+TEST_F(Scores, AnArrowKeyWithoutTheSwitchEndsTheRunWithTheHint) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string key;
+        bool hinted;
+    };
+    const std::string hint = "Tavlik: the arrow keys steer with tavlik --arrows";
+    for (const Case& c : {Case{{"/D50"}, "\x1b[A", true}, Case{{"/D50"}, "\x1bOD", true}, Case{{"/D50"}, "8", false},
+                          Case{{"--arrows", "/D50"}, "\x1b[A", false}}) {
+        PtySession session(c.arguments, kUserScreen);
+        const GameScreen game(session);
+        startAtTheCentre(session, game);
+        session.type(c.key);
+        ASSERT_TRUE(endsOnEscape(session));
+        const std::string shown = shownText(session);
+        EXPECT_EQ(shown.find(hint) != std::string::npos, c.hinted) << testing::PrintToString(c.key) << "\n" << shown;
+        // The records' lines come first; the hint is the run's last line.
+        if (c.hinted) {
+            EXPECT_LT(shown.find("(tavlik --scores)"), shown.find(hint)) << shown;
+        }
+    }
+}
+
 TEST_F(Scores, EscapeStopsAReplay) {
     playShortGame();
     const Escaped stopped = endWithEscape({"--replay"});
@@ -199,6 +228,58 @@ TEST_F(Scores, AnEditedRecordingSaysItDoesNotReachItsEnd) {
     const Ended replayed = runToTheEnd({"--replay", edited.string()});
     EXPECT_TRUE(exitedWith(replayed.status, 1));
     EXPECT_NE(replayed.shown.find("does not reach its recorded end"), std::string::npos) << replayed.shown;
+}
+
+// The last game as a link, and the link replayed (whole, or its bare payload) with no network.
+TEST_F(Scores, TheLastGameIsSharedAsALinkThatReplaysToItsEnd) {
+    playShortGame();
+    const auto shared = runWithStreams({"--share", "--page", "https://tavlik.example/tavlik.html"}, Stream::Null,
+                                       Stream::Pipe, kDeadline);
+    ASSERT_TRUE(shared.status && WIFEXITED(*shared.status) && WEXITSTATUS(*shared.status) == 0) << shared.standardError;
+    const std::string link = shared.standardOutput.substr(0, shared.standardOutput.find('\n'));
+    ASSERT_TRUE(link.starts_with("https://tavlik.example/tavlik.html#r=")) << shared.standardOutput;
+    for (const std::string& word : {link, link.substr(link.find("#r=") + 3)}) {
+        const Ended replayed = runToTheEnd({"--replay", word});
+        EXPECT_TRUE(exitedWith(replayed.status, 0)) << replayed.shown;
+        EXPECT_NE(replayed.shown.find("Tavlik: the replay reached its game's end: 3 points, 0 mazes"),
+                  std::string::npos)
+            << replayed.shown;
+    }
+    // Cut off, one character changed, or no game at all: one line that says why.
+    for (const std::string& damaged : {link.substr(0, link.size() - 9), link.substr(0, link.size() - 3) + "AAA",
+                                       std::string("https://tavlik.example/#r=<b>x</b>")}) {
+        const auto replayed = runWithStreams({"--replay", damaged}, Stream::Null, Stream::Pipe, kDeadline);
+        EXPECT_TRUE(replayed.status && WIFEXITED(*replayed.status) && WEXITSTATUS(*replayed.status) == 1) << damaged;
+        EXPECT_TRUE(replayed.standardError.starts_with("tavlik: nothing to replay: the link") ||
+                    replayed.standardError.starts_with("tavlik: not a recording that can be replayed"))
+            << replayed.standardError;
+        EXPECT_EQ(std::count(replayed.standardError.begin(), replayed.standardError.end(), '\n'), 1)
+            << replayed.standardError;
+    }
+}
+
+// A key changed in a recording that still ends where it ended: every frame is checked.
+TEST_F(Scores, AnEditedKeyThatKeepsTheEndIsNotAsRecorded) {
+    sim::FixedTimeOfDay noon(support::timeOfDayFrom(12, 0, 0, 0));
+    const auto recordings = tools::recordGames(
+        noon, "/D50",
+        [](const game::Game&, std::uint64_t poll) {
+            return poll == 4 ? std::string("6") : poll == 30 ? std::string("\x1b") : std::string();
+        },
+        1);
+    ASSERT_EQ(recordings.size(), 1u);
+    std::string text = recordings.front();
+    const fs::path genuine = state_ / "genuine.script";
+    std::ofstream(genuine) << text;
+    const Ended asRecorded = runToTheEnd({"--replay", genuine.string()});
+    EXPECT_TRUE(exitedWith(asRecorded.status, 0)) << asRecorded.shown;
+
+    text.replace(text.find("key 4 6\n"), 8, "key 4 4\n");
+    const fs::path edited = state_ / "edited.script";
+    std::ofstream(edited) << text;
+    const Ended replayed = runToTheEnd({"--replay", edited.string()});
+    EXPECT_TRUE(exitedWith(replayed.status, 1));
+    EXPECT_NE(replayed.shown.find("the game on the way is not as recorded"), std::string::npos) << replayed.shown;
 }
 
 TEST_F(Scores, AFolderThatCannotBeMadeCostsTheRecordNotTheGame) {

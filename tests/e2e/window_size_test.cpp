@@ -39,9 +39,9 @@ TEST(WindowSize, AHugeWindowCostsWhatAStandardOneDoes) {
         session.waitUntil([&] { return std::chrono::steady_clock::now() >= settled; }, 2s);
         const std::optional<long> after = session.residentKiB();
         ASSERT_TRUE(after) << side << ": the game ended";
-        constexpr std::size_t kMostBytes = 64 * 1024;  // a full 80 x 25 repaint is a few kilobytes
+        constexpr std::size_t kMostBytes = std::size_t{64} * 1024;  // a full 80 x 25 repaint is a few kilobytes
         EXPECT_LT(session.bytesWritten() - sentBefore, kMostBytes) << side;
-        constexpr long kMostGrowthKiB = 4 * 1024;
+        constexpr long kMostGrowthKiB = 4L * 1024;
         EXPECT_LT(*after - *before, kMostGrowthKiB)
             << side << ": resident memory grew from " << *before << " KiB to " << *after << " KiB";
         EXPECT_TRUE(endsOnEscape(session)) << side;

@@ -11,11 +11,8 @@
 namespace tavlik::testing {
 namespace {
 
+using game::BoardCell;
 using game::Direction;
-
-struct BoardCell {
-    int row, column;
-};
 
 class ChaserTest : public PlayFixture {
 protected:

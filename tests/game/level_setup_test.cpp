@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "game/game.h"
 #include "game/screen_layout.h"
 #include "game/test_services.h"
-#include "support/numeric.h"
 
 namespace tavlik::game {
 namespace {
@@ -141,18 +141,50 @@ TEST(LevelSetup, AfterARolloverEveryDotBlinks) {
     EXPECT_EQ(f.game.state.dotColour, 20);
 }
 
-TEST(LevelSetup, TheDotGlyphFollowsTheRandomDraw) {
-    for (float seed : {0.0f, 1234.56f, 43200.0f, 86399.99f}) {
-        testing::TestServices io("", seed);
-        Game game(io.services);
-        startUp(game);
-        support::RandomSource copy = io.random;
-        const int n = support::floorToInt(static_cast<double>(copy.next()) * 5.0);
-        const int glyphs[] = {177, 219, 254, 249, 250};
-        setUpLevel(game);
-        EXPECT_EQ(game.state.dotGlyph, glyphs[n]) << seed;
-        EXPECT_EQ(game.state.board.at(7, 7), std::string(1, static_cast<char>(glyphs[n])));
+TEST(LevelSetup, EachFifthOfTheDrawGivesItsDotGlyph) {
+    // Random states whose next draw falls at either side of each fifth of [0, 1): the draw is
+    // the next state over 2^24, so these are the states one step before 0, 3355443 (just under
+    // 1/5), 3355444 (just over), ... and 16777215 (the last draw below 1).
+    struct Case {
+        const char* draw;
+        std::uint32_t stateBefore;
+        int glyph;
+    };
+    const Case cases[] = {
+        {"0", 13497921, 177},
+        {"just under 1/5", 6666544, 177},
+        {"just over 1/5", 7268997, 219},
+        {"just under 2/5", 16612383, 219},
+        {"just over 2/5", 437620, 254},
+        {"just under 3/5", 9781006, 254},
+        {"just over 3/5", 10383459, 249},
+        {"just under 4/5", 2949629, 249},
+        {"just over 4/5", 3552082, 250},
+        {"just under 1", 12895468, 250},
+    };
+    for (const Case& c : cases) {
+        LevelFixture f;
+        f.io.random.setState(c.stateBefore);
+        f.setUp();
+        EXPECT_EQ(f.game.state.dotGlyph, c.glyph) << c.draw;
+        EXPECT_EQ(f.game.state.board.at(7, 7), std::string(1, static_cast<char>(c.glyph))) << c.draw;
+        EXPECT_EQ(f.io.console.screen().cell(screenRow(7), screenColumn(7)).code, c.glyph) << c.draw;
     }
+}
+
+TEST(LevelSetup, EveryMazeDrawsItsDotGlyphAgain) {
+    // A game's mazes do not keep the first maze's glyph: over a game of 40 mazes from one
+    // start every one of the five shows up, and nothing else.
+    LevelFixture f;
+    std::vector<int> seen;
+    for (int maze = 0; maze < 40; ++maze) {
+        f.setUp();
+        seen.push_back(f.game.state.dotGlyph);
+    }
+    for (int glyph : {177, 219, 254, 249, 250}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), glyph), seen.end()) << glyph;
+    }
+    for (int glyph : seen) EXPECT_TRUE(glyph == 177 || glyph == 219 || glyph == 254 || glyph == 249 || glyph == 250);
 }
 
 TEST(LevelSetup, ForeignOrMissingCharactersLeaveTheCellAsItWas) {

@@ -84,7 +84,7 @@ protected:
         state.dotsTotal = 0;
         for (int row = 1; row <= 13; ++row) {
             for (int column = 1; column <= 13; ++column)
-                state.dotsTotal += state.board.at(row, column) == glyph(kFixtureDotGlyph);
+                if (state.board.at(row, column) == glyph(kFixtureDotGlyph)) ++state.dotsTotal;
         }
         test.console.setTextWidth(40);
         test.console.setColour(state.dotColour, 0);  // as level setup leaves it

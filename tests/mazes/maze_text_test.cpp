@@ -41,7 +41,7 @@ struct MalformedCase {
 class MalformedMazeText : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedMazeText, IsRejected) {
-    EXPECT_THROW(parseMazeText(GetParam().text), std::logic_error) << GetParam().what;
+    EXPECT_THROW(parseMazeText(GetParam().text), MazeTextError) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

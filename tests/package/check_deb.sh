@@ -52,7 +52,8 @@ usr/share/doc/tavlik/copyright
 usr/share/icons/hicolor/scalable/apps/org.tavlik.Tavlik.svg
 usr/share/lintian/overrides/tavlik
 usr/share/man/man6/tavlik.6.gz
-usr/share/metainfo/org.tavlik.Tavlik.metainfo.xml"
+usr/share/metainfo/org.tavlik.Tavlik.metainfo.xml
+usr/share/tavlik/tavlik.html"
 actual=$(cd "$scratch/root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [[ "$actual" != "$expected" ]]; then
     fail "file list differs (expected < > packed):"

@@ -75,7 +75,7 @@ TEST(KeepGame, NeverNamesARecordingTheTableAlreadyHolds) {
     HallOfFame prunedEntry{{gameOf(1, kFirstName)}};
     for (int i = 0; i < 10; ++i) prunedEntry.games.push_back(gameOf(1000));
     const struct {
-        const char* what;
+        const char* what = nullptr;
         HallOfFame table;
     } cases[] = {{"the entry keeps its recording", keptEntry}, {"the entry's recording is forgotten", prunedEntry}};
     for (const auto& c : cases) {
@@ -186,6 +186,18 @@ TEST(RunRecords, SayTheReasonOnceAndEscapeWhatTheyShow) {
               "Tavlik: 30 points, 0 mazes: the record could not be kept (cannot make /home/\\x1b]0;x\\x07: "
               "Permission denied)\n"
               "Tavlik: 60 points, 0 mazes: the record could not be kept\n");
+}
+
+// A kept game's line points to --scores on the terminal; a page shows its hall of fame itself.
+TEST(RunRecords, PointToScoresOnlyWhereAsked) {
+    RunRecords run;
+    KeepResult kept;
+    kept.kept = true;
+    kept.place = 2;
+    kept.games = 17;
+    run.add(gameOf(30), kept);
+    EXPECT_EQ(run.endOfRunText(), "Tavlik: 30 points, 0 mazes: 2nd best of 17 games (tavlik --scores)\n");
+    EXPECT_EQ(run.endOfRunText(false), "Tavlik: 30 points, 0 mazes: 2nd best of 17 games\n");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,7 +28,7 @@ script::Script readBack(const std::string& script) {
     return script::readScript(in, std::filesystem::current_path());
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 TEST(Recording, TheRunnerReadsBackTheLineTimesAndKeysAtTheirPolls) {
     RecordingWriter writer("  /d50 x\t");
@@ -45,21 +46,35 @@ TEST(Recording, TheRunnerReadsBackTheLineTimesAndKeysAtTheirPolls) {
                                         std::string(1, '\r'),
                                         std::string(1, '\xb2'),
                                         "y"};
+    const console::Screen screen(40);
     std::multimap<std::uint64_t, std::string> expected;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i == 7) writer.startUp(second);
-        writer.polled(keys[i]);
+        writer.polled(keys[i], screen);
         if (!keys[i].empty()) expected.emplace(i + 1, keys[i]);
     }
     EXPECT_EQ(writer.polls(), keys.size());
     const std::string script = writer.script(1234, 3);
     const auto read = readBack(script);
     EXPECT_EQ(read.args, "  /d50 x\t");
-    ASSERT_EQ(read.times.size(), 2u);
-    EXPECT_TRUE(sameBits(read.times[0], first) && sameBits(read.times[1], second));
+    ASSERT_EQ(read.times.size(), 1u);
+    EXPECT_TRUE(sameBits(read.times[0], first));
     EXPECT_EQ(read.keys, expected);
     EXPECT_EQ(read.end, keys.size() + 1) << "the runner stops just after the game's last poll";
-    EXPECT_EQ(readRecordedEnd(script), (RecordedEnd{1234, 3, keys.size()}));
+    const auto end = readRecordedEnd(script);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(*end, (RecordedEnd{1234, 3, keys.size(), end->digest}));
+    EXPECT_TRUE(isDigestText(end->digest)) << end->digest;
+
+    // The next start-up begins the next game's recording: the earlier game is not in it.
+    writer.startUp(second);
+    writer.polled("", screen);
+    writer.polled("8", screen);
+    const auto next = readBack(writer.script(3, 0));
+    ASSERT_EQ(next.times.size(), 1u);
+    EXPECT_TRUE(sameBits(next.times[0], second));
+    EXPECT_EQ(next.args, "  /d50 x\t");
+    EXPECT_EQ(next.keys, (std::multimap<std::uint64_t, std::string>{{2, "8"}}));
+    EXPECT_EQ(next.end, 3u);
 }
 
 TEST(Recording, ALineFeedInTheCommandLineCannotStartAScriptLine) {
@@ -97,15 +112,33 @@ TEST(Recording, KeysAreNamedAsTheRunnerNamesThem) {
     EXPECT_FALSE(keyWords(""));
 }
 
-TEST(Recording, AReplayThatMissesItsEndSaysSo) {
-    const RecordedEnd recorded{1234, 3, 500};
+TEST(Recording, AReplayThatMissesItsEndOrAFrameOnTheWaySaysSo) {
+    const std::string digest = "0123456789abcdef";
+    const RecordedEnd recorded{1234, 3, 500, digest};
     EXPECT_EQ(endCheck(recorded, recorded), "");
-    EXPECT_EQ(endCheck(recorded, {1200, 3, 500}),
+    EXPECT_EQ(endCheck(recorded, {1200, 3, 500, digest}),
               "this recording does not reach its recorded end: it was points=1234 mazes=3 polls=500, the replay gave "
               "points=1200 mazes=3 polls=500");
-    EXPECT_FALSE(readRecordedEnd("key 1 6\n"));
-    EXPECT_FALSE(readRecordedEnd("x\n# recorded end: points=1 mazes=2\n"));
-    EXPECT_FALSE(readRecordedEnd("x\n# recorded end: points=1 mazes=2 polls=3 more\n"));
+    EXPECT_EQ(endCheck(recorded, {1234, 3, 500, "0123456789abcdee"}),
+              "this recording does not reach its recorded end: it ends at points=1234 mazes=3 polls=500, but the game "
+              "on the way is not as recorded (digest 0123456789abcdef, the replay gave 0123456789abcdee)");
+    // A recording from before the digest is checked at its end alone.
+    EXPECT_EQ(endCheck({1234, 3, 500, {}}, recorded), "");
+}
+
+TEST(Recording, TheRecordedEndLineReadsBackOnlyInItsOwnForm) {
+    const RecordedEnd withDigest{30, 1, 77, "00ff00ff00ff00ff"};
+    EXPECT_EQ(recordedEndLine(withDigest), "# recorded end: points=30 mazes=1 polls=77 digest=00ff00ff00ff00ff");
+    EXPECT_EQ(readRecordedEnd("x\n" + recordedEndLine(withDigest) + "\nend 78\n"), withDigest);
+    EXPECT_EQ(readRecordedEnd("x\n# recorded end: points=1 mazes=2 polls=3\n"), (RecordedEnd{1, 2, 3, {}}));
+    for (const char* text :
+         {"key 1 6\n", "x\n# recorded end: points=1 mazes=2\n", "x\n# recorded end: points=1 mazes=2 polls=3 more\n",
+          "x\n# recorded end: points=1 mazes=2 polls=3 digest=00FF00FF00FF00FF\n",
+          "x\n# recorded end: points=1 mazes=2 polls=3 digest=00ff\n",
+          "x\n# recorded end: points=1 mazes=2 polls=3 digest=00ff00ff00ff00ff0\n",
+          "x\n# recorded end: points=1 mazes=2 polls=3 digest=\n"}) {
+        EXPECT_FALSE(readRecordedEnd(text)) << text;
+    }
 }
 
 TEST(Recording, TheTimeOfDayIsRecordedAtEachStartUp) {
@@ -114,7 +147,7 @@ TEST(Recording, TheTimeOfDayIsRecordedAtEachStartUp) {
     RecordingTimeOfDay recorded(fixed, writer);
     EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
     EXPECT_TRUE(sameBits(recorded.secondsSinceMidnight(), support::timeOfDayFrom(9, 0, 0, 50)));
-    EXPECT_EQ(readBack(writer.script(0, 0)).times.size(), 2u);
+    EXPECT_EQ(readBack(writer.script(0, 0)).times.size(), 1u) << "a start-up begins a new game's recording";
 }
 
 // A daily's start-up says its date, one on the tests' clock says so, each before its time: the
@@ -123,11 +156,14 @@ TEST(Recording, ADailyAndTheTestClockAreMarkedBeforeTheirTime) {
     const support::CalendarDate date{2027, 1, 1};
     RecordingWriter writer("--daily /D50");
     writer.startUp(support::dailyTimeOfDay(date), date);
+    const std::string daily = writer.script(0, 0);
+    EXPECT_NE(daily.find("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\n"), std::string::npos) << daily;
+    EXPECT_EQ(readBack(daily).daily, date);
+    EXPECT_FALSE(readBack(daily).testClock);
+    // The next start-up begins the next game's recording, with its own marks.
     writer.startUp(support::dailyTimeOfDay(date), date, true);
     const std::string script = writer.script(0, 0);
-    EXPECT_NE(script.find("args --daily /D50\ndaily 2027-01-01\ntime 09:29:58.67\ntestclock\ndaily 2027-01-01\n"
-                          "time 09:29:58.67\n"),
-              std::string::npos)
+    EXPECT_NE(script.find("args --daily /D50\ntestclock\ndaily 2027-01-01\ntime 09:29:58.67\n"), std::string::npos)
         << script;
     const auto read = readBack(script);
     EXPECT_EQ(read.daily, date);
@@ -170,7 +206,7 @@ RecordedGame playAndRecord() {
             if (const auto step = autopilot.key(game.state, poll)) key = std::string(1, *step);
         }
         if (!key.empty()) headless.console.type(key);
-        writer.polled(key);
+        writer.polled(key, headless.console.screen());
     });
     try {
         game::runGame(headless.game);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +71,7 @@ TEST_F(RecordsDisk, AReadOnlyFolderCostsOnlyTheRecord) {
 
 TEST_F(RecordsDisk, AFullDiskKeepsTheOldTableWholeAndLeavesNoPieces) {
     if (!mountStateFolder("size=256k,mode=0700")) GTEST_SKIP() << reason_;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(keep(30 * (i + 1)).kept);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(keep(std::int64_t{30} * (i + 1)).kept);
     const std::string before = fileText(table());
     const auto recordings = filesStarting("game-");
     {
@@ -78,7 +80,7 @@ TEST_F(RecordsDisk, AFullDiskKeepsTheOldTableWholeAndLeavesNoPieces) {
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
         }
     }
-    const auto result = keepGame(folder_, endedGame(900), std::string(64 * 1024, '#'));
+    const auto result = keepGame(folder_, endedGame(900), std::string(std::size_t{64} * 1024, '#'));
     EXPECT_FALSE(result.kept);
     EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
     EXPECT_EQ(fileText(table()), before);

@@ -38,7 +38,7 @@ TEST(ReplayPlan, HoldsTheCommandLineTimesKeysAndEnd) {
     ASSERT_EQ(reading.plan->times.size(), 1u);
     EXPECT_EQ(reading.plan->keys.size(), 3u);
     EXPECT_EQ(reading.plan->keys.at(3), std::string("\0H", 2));
-    EXPECT_EQ(reading.plan->end, (RecordedEnd{18, 0, 9}));
+    EXPECT_EQ(reading.plan->end, (RecordedEnd{18, 0, 9, {}}));
 }
 
 TEST(ReplayPlan, RefusesWhatNoRecordingHolds) {
@@ -98,7 +98,8 @@ void expectTheReplayIsTheSameGame(const std::string& goldenName) {
     RecordingTimeOfDay recordedTime(times, writer);
     sim::SimulatedGame played(recordedTime, mazes::MazeCatalogue(), golden.args);
     for (const auto& [poll, key] : golden.keys) played.console.typeAt(poll, key);
-    played.console.setPollListener([&](std::uint64_t, const console::Key& typed) { writer.polled(typed.text()); });
+    played.console.setPollListener(
+        [&](std::uint64_t, const console::Key& typed) { writer.polled(typed.text(), played.console.screen()); });
     std::vector<std::size_t> screens;  // what each poll found on the screen, hashed
     struct Stop {};
     tools::Autopilot autopilot;
@@ -154,7 +155,7 @@ namespace {
 // a value the game returns, and the game cut off is no game that ended.
 TEST(Replay, TheViewersEscapeOrCtrlCEndsTheRunAndNothingElseSteers) {
     const struct {
-        const char* typed;
+        const char* typed = nullptr;
         std::optional<int> status;  // nullopt: the replay runs to its end
     } cases[] = {{"\x1b", 0}, {"\x03", 130}, {"4", std::nullopt}};
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TEST(Scores, AnEmptyTableSaysSo) { EXPECT_EQ(scoresText(HallOfFame{}), "Tavlik: 
 
 TEST(Scores, ShowTheBestTenOfAllTheGames) {
     HallOfFame table;
-    for (int i = 0; i < 12; ++i) table.games.push_back(game(i * 1000, i, i));
+    for (int i = 0; i < 12; ++i) table.games.push_back(game(std::int64_t{i} * 1000, i, i));
     table.games[5].arrows = true;
     table.games[11].delayCount = 1500;
     const std::string text = scoresText(table);

@@ -10,11 +10,13 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <list>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace tavlik::sound::fixtures {
@@ -26,8 +28,10 @@ public:
         std::filesystem::remove(path_);
         listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_un address = addressOf(path_.string());
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 16);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0) {
+            throw std::system_error(errno, std::generic_category(), "the proxy's socket " + path_.string());
+        }
         acceptor_ = std::thread([this] { acceptAll(); });
     }
     ~DelayedProxy() {

@@ -19,7 +19,7 @@ namespace {
 constexpr auto S = EntryKind::Sounding;
 constexpr auto G = EntryKind::Gap;
 
-std::vector<QueueEntry> legato(int ticks, std::vector<std::uint16_t> frequencies) {
+std::vector<QueueEntry> legato(int ticks, const std::vector<std::uint16_t>& frequencies) {
     std::vector<QueueEntry> entries;
     for (auto f : frequencies) entries.push_back({S, static_cast<std::uint16_t>(ticks), f});
     return entries;

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <system_error>
 
 #include "sound/player_tick.h"
 #include "sound_fixtures.h"
@@ -29,8 +31,10 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path_.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 8);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0) {
+            throw std::system_error(errno, std::generic_category(), "the silent server's socket " + path_.string());
+        }
         ::setenv("PULSE_SERVER", ("unix:" + path_.string()).c_str(), 1);
     }
     ~SilentSoundServer() {

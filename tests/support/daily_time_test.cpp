@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,7 +85,7 @@ TEST(DailyTime, SixtyFiveThousandDatesInARowSeedDifferentlyAtHundredthsTheRecord
         const float seconds = dailyTimeOfDay(dateOfDay(day));
         seeds.insert(seedOf(seconds));
         // A time of day that a recording's "time" line writes as it is.
-        const int centis = static_cast<int>(seconds * 100.0f + 0.5f);
+        const int centis = static_cast<int>(std::lround(static_cast<double>(seconds) * 100.0));
         ASSERT_EQ(timeOfDayFrom(0, 0, 0, centis), seconds) << dateText(dateOfDay(day));
     }
     EXPECT_EQ(seeds.size(), 65536u);

@@ -32,7 +32,8 @@ inline HeadlessRun runHeadless(const std::filesystem::path& script, int timeoutS
     const std::string err = base.string() + ".err";
     const std::string command = "timeout " + std::to_string(timeoutSeconds) + " '" + TAVLIK_BINARY_DIR +
                                 "/tavlik_headless' '" + script.string() + "' >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
+    // The shell only runs the build's own binary on the test's files, all quoted.
+    const int raw = std::system(command.c_str());  // NOLINT(cert-env33-c)
     HeadlessRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWhole(out), readWhole(err)};
     std::filesystem::remove(out);
     std::filesystem::remove(err);

@@ -19,9 +19,10 @@ struct ReportRun {
 };
 
 ReportRun runReport(const std::string& arguments) {
-    const std::string command = std::string(TAVLIK_BINARY_DIR) + "/maze_report " + arguments + " 2>&1";
+    const std::string command = "'" + std::string(TAVLIK_BINARY_DIR) + "/maze_report' " + arguments + " 2>&1";
     ReportRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    // The shell only runs the build's own binary with the test's arguments.
+    FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer{};
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
@@ -134,7 +135,7 @@ TEST(MazeReport, InOrderPlayIsTheGameOfTheGoldenRunThroughTheFortyMazes) {
         frames += std::stol(row.at("frames_worst"));
     }
     EXPECT_EQ(tables[1].size(), 40u);
-    EXPECT_EQ(lost, 3 * 41 - level41Force);
+    EXPECT_EQ(lost, 3L * 41 - level41Force);
     EXPECT_EQ(frames, level41Poll - 1);  // every frame polls once, and nothing else polls
 }
 

@@ -45,8 +45,9 @@ WavFile readWav(const fs::path& path) {
 
 int renderTune(const fs::path& out, const std::string& items) {
     const std::string command =
-        std::string(TAVLIK_BINARY_DIR) + "/render_tune '" + out.string() + "' " + items + " >/dev/null 2>&1";
-    return WEXITSTATUS(std::system(command.c_str()));
+        "'" + std::string(TAVLIK_BINARY_DIR) + "/render_tune' '" + out.string() + "' " + items + " >/dev/null 2>&1";
+    // The shell only runs the build's own binary with the test's arguments.
+    return WEXITSTATUS(std::system(command.c_str()));  // NOLINT(cert-env33-c)
 }
 
 TEST(RenderTune, WritesTheTuneAsA48kHzMonoWavOfItsLength) {

@@ -23,8 +23,11 @@ protected:
     RunnerRun() : dir_(fs::temp_directory_path() / ("tavlik_runner_" + std::to_string(getpid()))) {
         fs::create_directories(dir_);
     }
+
+public:
     ~RunnerRun() override { fs::remove_all(dir_); }
 
+protected:
     HeadlessRun run(const std::string& script) {
         std::ofstream(dir_ / "run.script", std::ios::binary) << script;
         return runHeadless(dir_ / "run.script", kGenerousSeconds);

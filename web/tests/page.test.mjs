@@ -4,7 +4,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { find, openBrowser, openPage, repository, screenText, waitForText } from './page_driver.mjs';
+import { pathToFileURL } from 'node:url';
+import { find, openBrowser, openPage, pagePath, repository, screenText, waitForText } from './page_driver.mjs';
 
 const goldenRun = readFileSync(join(repository, 'tests', 'tools', 'golden', 'first_maze.out'), 'utf8').split('\n');
 // The first screen of the golden run (the native runner, /D50): rows between bars.
@@ -53,6 +54,26 @@ describe('the first screen', () => {
     assert.equal(await page.evaluate(() => window.tavlik.cellLit(4, 1)), false);
     assert.deepEqual(browser.networkRequests(), []);
     assert.deepEqual(page.errors, []);
+    // A tab no test asked of keeps no log of its sound.
+    assert.equal(await page.evaluate(() => window.tavlik.soundLog()), null);
+    await page.close();
+  });
+});
+
+describe('the hooks before the game is ready', () => {
+  test('answer "not ready" as a value, not an exception', async () => {
+    const page = await browser.context.newPage();
+    // At the document's load the game's WebAssembly is still being compiled.
+    await page.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+      try {
+        window.earlyAnswer = { ready: window.tavlik.ready(), screen: window.tavlik.screenText(), polls: window.tavlik.polls() };
+      } catch (error) {
+        window.earlyAnswer = { error: error.message };
+      }
+    }));
+    await page.goto(pathToFileURL(pagePath).href + '?/D50');
+    await page.waitForFunction(() => window.tavlik.ready());
+    assert.deepEqual(await page.evaluate(() => window.earlyAnswer), { ready: false, screen: null, polls: null });
     await page.close();
   });
 });
@@ -62,6 +83,7 @@ describe('keys', () => {
     const page = await openPage(browser, '/D50');
     let screen = await waitForText(page, '@');
     const start = find(screen, '@');
+    const score = screen[1];
     const [key, dRow, dColumn] = openDirection(screen, start);
     await pressKeypad(page, key);
     // The player drawn on another cell (a screen shown mid-frame may lack it).
@@ -80,11 +102,15 @@ describe('keys', () => {
     assert.ok(moved, 'the player is on the screen');
     assert.equal(dRow === 0, moved.row === start.row, JSON.stringify({ start, moved }));
     assert.equal(dColumn === 0, moved.column === start.column, JSON.stringify({ start, moved }));
-    assert.notEqual(screen[1].trim(), 'Score     0');
+    // The dots eaten on the way count: the Score has grown since the start.
+    assert.ok(Number(screen[1].match(/\d+/)[0]) > Number(score.match(/\d+/)[0]), `${score} then ${screen[1]}`);
     await page.keyboard.press('ArrowUp');
     await page.waitForTimeout(300);
     const stopped = await playerAt();
     await page.waitForTimeout(600);
+    // Still in the game (the screen has its HUD) with the player standing where it stopped.
+    assert.ok(stopped, 'the player is on the screen after the arrow');
+    assert.match((await screenText(page))[1], /Score/);
     assert.deepEqual(await playerAt(), stopped);
     await page.close();
   });
@@ -115,19 +141,35 @@ describe('keys', () => {
     await page.close();
   });
 
-  test('Escape ends the program, and the page says how to start again', async () => {
+  test('Escape ends the program; the page shows the hall of fame, and "Play again" starts a new run in place', async () => {
     const page = await openPage(browser, '/D50');
     await waitForText(page, 'Company');
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), null);
+    assert.equal(await page.isVisible('#again'), false);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), 0);
-    assert.match(await page.textContent('#status'), /ended.*Reload/);
-    // The game is kept in the page's local storage, and its line is shown.
-    assert.match(await page.textContent('#status'), /Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?/);
+    const said = await page.textContent('#status');
+    // The game is kept in the page's local storage, and its line is shown in the page's words:
+    // no F5 and no --scores, which a browser's player cannot use.
+    assert.match(said, /^Tavlik: 3 points, 0 mazes: \d+\w\w best of \d+ games?\nTavlik has ended\.$/);
+    assert.doesNotMatch(said, /F5|--scores/);
     assert.match(await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame')),
-      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend games=\d+\n$/);
+      /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=game-\d{8}-\d{6}(-\d+)?\.script\nend games=\d+\n$/);
     assert.ok((await screenText(page)).every((row) => row.trim() === ''));
+    // The hall of fame as --scores prints it: this game is among the best ten.
+    const fame = await page.textContent('#fame');
+    assert.match(fame, /^Tavlik: (the best 10 of )?\d+ games?\n +points +mazes +delay +ended\n/);
+    assert.match(fame, /\n +\d+\w\w +3 +0 +\/D50 /);
+    await page.click('#again');
+    await page.waitForFunction(() => window.tavlik.ready() && window.tavlik.exitStatus() === null &&
+                               window.tavlik.screenText().some((row) => row.includes('Company')), null, { timeout: 10000 });
+    assert.equal(await page.isVisible('#again'), false);
+    assert.equal(new URL(page.url()).search, '?/D50');
+    // The new run plays, and ends by Escape as the first did.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavlik.exitStatus() === 0, null, { timeout: 10000 });
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });
@@ -140,7 +182,7 @@ describe('the query string is the command line', () => {
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null, null, { timeout: 10000 });
     const table = await page.evaluate(() => localStorage.getItem('tavlik-hall-of-fame'));
     const today = new Date().toISOString().slice(0, 10);
-    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=-\n/);
+    const marked = table.match(/\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no daily=(\S+) recording=game-\d{8}-\d{6}(?:-\d+)?\.script\n/);
     assert.ok(marked, table);
     // A run across midnight UTC may have the date before.
     assert.ok([today, new Date(Date.now() - 60000).toISOString().slice(0, 10)].includes(marked[1]), table);
@@ -152,6 +194,10 @@ describe('the query string is the command line', () => {
     const screen = await waitForText(page, 'Good Luck!');
     assert.ok(screen.every((row) => [...row].length === 80));
     assert.ok(screen.some((row) => row.includes('Tavlik  ----  Version 1.0')));
+    // The page's own notes: the switches its address takes, none that only a terminal has.
+    assert.ok(screen.some((row) => row.startsWith('?--arrows arrows, P pause')));
+    assert.ok(screen.some((row) => row.startsWith("Switches: after the ? of")));
+    assert.ok(screen.every((row) => !/--scores|--replay|man tavlik/.test(row)), screen.join('\n'));
     await page.waitForTimeout(200);
     assert.equal(await page.evaluate(() => window.tavlik.exitStatus()), null);
     await page.keyboard.press('x');
@@ -189,6 +235,51 @@ describe('blink and the end of a lost game', () => {
     await page.keyboard.press('n');
     await page.waitForFunction(() => window.tavlik.exitStatus() === 0, null, { timeout: 10000 });
     await page.close();
+  });
+});
+
+describe('reduced motion', () => {
+  // Changes of cell (row, column) over `milliseconds`, sampled at every animation frame: as the
+  // game presented it, and as the canvas shows it.
+  const countChanges = (page, cell, milliseconds) => page.evaluate(([{ row, column }, span]) => new Promise((resolve) => {
+    const counts = { presented: 0, drawn: 0 };
+    let last = window.tavlik.cellAttribute(row, column);
+    const end = performance.now() + span;
+    const sample = () => {
+      const now = window.tavlik.cellAttribute(row, column);
+      if (now.presented !== last.presented) ++counts.presented;
+      if (now.drawn !== last.drawn) ++counts.drawn;
+      last = now;
+      if (performance.now() < end) requestAnimationFrame(sample); else resolve(counts);
+    };
+    requestAnimationFrame(sample);
+  }), [cell, milliseconds]);
+
+  test('"G O T C H A" cycles and "<Press Space>" blinks at most three changes a second; the screen model at full speed', async () => {
+    const SECONDS = 2;
+    for (const reducedMotion of ['reduce', 'no-preference']) {
+      const page = await openPage(browser, '/D5');
+      await page.emulateMedia({ reducedMotion });
+      await page.keyboard.press('8');
+      const screen = await waitForText(page, '<Press Space>', 60000);
+      const banner = { row: screen.findIndex((row) => row.includes('G O T C H A')) + 1 };
+      banner.column = [...screen[banner.row - 1]].indexOf('G') + 1;
+      const prompt = { row: screen.findIndex((row) => row.includes('<Press Space>')) + 1 };
+      prompt.column = [...screen[prompt.row - 1]].indexOf('<') + 1;
+      const cycle = await countChanges(page, banner, SECONDS * 1000);
+      const blink = await countChanges(page, prompt, SECONDS * 1000);
+      const most = 3 * SECONDS + 1;
+      assert.ok(cycle.presented > 4 * most, `${reducedMotion}: the game cycles at full speed ${JSON.stringify(cycle)}`);
+      if (reducedMotion === 'reduce') {
+        assert.ok(cycle.drawn <= most && cycle.drawn >= SECONDS, `${reducedMotion}: ${JSON.stringify(cycle)}`);
+        assert.ok(blink.drawn <= most && blink.drawn >= SECONDS, `${reducedMotion}: ${JSON.stringify(blink)}`);
+      } else {
+        // As the game's: the cycle at full speed, the blink at the PC's (3.75 changes a second).
+        assert.ok(cycle.drawn > 4 * most, `${reducedMotion}: ${JSON.stringify(cycle)}`);
+        assert.ok(blink.drawn >= 2 * SECONDS, `${reducedMotion}: ${JSON.stringify(blink)}`);
+      }
+      await page.close();
+    }
   });
 });
 
@@ -256,7 +347,7 @@ describe('sound', () => {
   });
 
   test("the game's entries are the runner's; the live output does each on its tick, sleeps through silence and wakes for the next sound", async () => {
-    const page = await openPage(browser, '/D50');
+    const page = await openPage(browser, '/D50', { soundLog: true });
     const screen = await waitForText(page, '@');
     await page.keyboard.press('x');  // allows the sound; any key but a steering one
     await page.waitForFunction(() => window.tavlik.soundLog().filter((e) => e.what === 0).length >= 82, null, { timeout: 10000 });

@@ -50,7 +50,7 @@ describe('the hall of fame in local storage', () => {
     assert.equal(place, games, 'the new game is the poorest');
     assert.ok(Number(games) > 500 && Number(games) <= 1000, games);
     assert.match(ended.table, new RegExp(`\nend games=${games}\n$`));
-    assert.match(ended.table, /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=-\nend/);
+    assert.match(ended.table, /\ngame points=3 mazes=0 delay=50000 ended=\S+ arrows=no recording=game-\d{8}-\d{6}(-\d+)?\.script\nend/);
   });
 
   test('a damaged table the storage cannot keep a copy of is not said to be kept', async () => {

@@ -26,6 +26,10 @@ void TerminalPlatform::holdScreen(double seconds) {
     }
 }
 
+std::string TerminalPlatform::arrowKeysHint() const {
+    return arrowKeyStopped_ ? "Tavlik: the arrow keys steer with tavlik --arrows\n" : std::string();
+}
+
 void TerminalPlatform::close() {
     tones_->stopSound();
     terminal_.restoreConsole();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "console/terminal/terminal_console.h"
 #include "live/real_time_clock.h"
@@ -21,17 +22,19 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     console::Console& console() override { return terminal_; }
+    support::Clock& clock() override { return clock_; }
     sound::ToneDevice& tones() override { return *tones_; }
     support::TimeOfDay& timeOfDay() override { return run_.timeOfDay(); }
-    void present() override { terminal_.present(); }
-    void gameEnded(const GameSummary& summary) override { run_.gameEnded(summary); }
-
-    void pause(std::int64_t steps) override { clock_.pause(steps); }
-    void waitForKey() override { clock_.waitForKey(); }
-    void holdRefresh() override { clock_.holdRefresh(); }
+    void gameEnded(const GameSummary& summary) override {
+        arrowKeyStopped_ = arrowKeyStopped_ || summary.arrowKeyStopped;
+        run_.gameEnded(summary);
+    }
 
     // Silences the sound and gives the terminal back; safe to call more than once.
     void close();
+    // The line the end of the run adds for a player whose arrow keys stopped the player in
+    // some game of it, or the empty text.
+    std::string arrowKeysHint() const;
     // Shows the screen as it stands and keeps it in view until a key is typed or `seconds`
     // pass (a replay's last screen: its keys come from the recording, so what is typed is
     // watched, not polled).
@@ -42,6 +45,7 @@ private:
     live::RealTimeClock clock_{terminal_};
     std::unique_ptr<sound::SystemSound> tones_;
     RunKeeper& run_;
+    bool arrowKeyStopped_ = false;
 };
 
 }  // namespace tavlik::platform

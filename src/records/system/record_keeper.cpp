@@ -12,7 +12,8 @@ RecordKeeper::RecordKeeper(std::string_view rawCommandLine, support::TimeOfDay& 
     : writer_(rawCommandLine), recordedTime_(startUpTime, writer_) {}
 
 void RecordKeeper::attach(console::Console& console) {
-    console.setPollListener([this](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text()); });
+    console.setPollListener(
+        [this, &console](std::uint64_t, const console::Key& typed) { writer_.polled(typed.text(), console.screen()); });
 }
 
 void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
@@ -22,7 +23,7 @@ void RecordKeeper::gameEnded(const platform::GameSummary& summary) {
     if (recordedTime_.testClock()) {
         kept.error = std::string(support::kTestClockVariable) + " fixed its clock for a test";
     } else if (const auto folder = recordsFolder()) {
-        kept = keepGame(*folder, record, writer_.script(record.points, record.mazes));
+        kept = keepGame(*folder, record, writer_.script(record.points, record.mazes, summary.randomLowBits));
     } else {
         kept.error = "there is no home folder to keep it in";
     }

@@ -9,7 +9,9 @@
 
 #include "records/hall_of_fame.h"
 #include "records/keep_game.h"
+#include "records/link_text.h"
 #include "records/system/folder_store.h"
+#include "records/system/recording_link.h"
 #include "records/system/records_folder_access.h"
 #include "records/system/table_files.h"
 
@@ -76,8 +78,16 @@ std::optional<std::string> keptRecording(const std::optional<std::size_t>& place
 std::optional<std::string> recordingToReplay(const std::optional<std::string>& which, std::string& why) {
     if (!which) return keptRecording(std::nullopt, why);
     if (const auto place = placeNamed(*which)) return keptRecording(place, why);
+    if (which->find(kLinkMark) != std::string::npos) return recordingFromLink(*which, why);
     auto text = readSmallFile(AT_FDCWD, which->c_str(), kMaxRecordingBytes, true, why);
     if (!text) why = *which + ": " + why;
+    // A word that names no file may be a link's bare payload (which no short name is: the
+    // smallest recording packs to well over a hundred characters).
+    if (!text && which->size() >= kShortestPayload && looksLikePayload(*which)) {
+        std::string asLink;
+        text = recordingFromLink(*which, asLink);
+        if (!text) why += "; as a link's game: " + asLink;
+    }
     return text;
 }
 
