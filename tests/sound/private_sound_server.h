@@ -85,8 +85,9 @@ private:
         for (pid_t pid = 0; pids >> pid;) ::kill(pid, signal);
     }
     bool sinkLoaded() const {
-        return std::system(
-                   ("pactl --server=" + address() + " list short sinks 2>/dev/null | grep -q tavlik").c_str()) == 0;
+        // The command is the test's own: the address is a socket path in its private folder.
+        const std::string command = "pactl --server=" + address() + " list short sinks 2>/dev/null | grep -q tavlik";
+        return std::system(command.c_str()) == 0;  // NOLINT(cert-env33-c)
     }
     bool accepts() const {
         const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

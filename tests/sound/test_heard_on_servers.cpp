@@ -32,7 +32,7 @@ constexpr const char* kRight = "\x1b[C";
 // The last note of the blip a dot makes ("MB T255 L64 MS O2 gbf>gab"): B of octave 3, 4 ticks.
 bool isBlipsLastNote(const std::vector<std::int16_t>& samples, const analysis::Segment& segment) {
     const std::size_t length = segment.end - segment.begin;
-    if (length > 20 * 48) return false;
+    if (length > std::size_t{20} * 48) return false;  // at most 20 ms
     const double pitch =
         analysis::pitchByZeroCrossings(samples, segment.begin, segment.end - SquareVoice::kRampSamples);
     return std::abs(std::log(pitch / pcPitch(noteFrequency(3, 11)))) < 0.03;
