@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 #include "platform/platform.h"
 #include "platform/run_keeper.h"
 #include "support/start_up_time.h"
@@ -47,7 +47,7 @@ public:
     support::TimeOfDay& startUpTime() { return time_; }
 
 private:
-    console::TerminalClock clock_{page};
+    live::RealTimeClock clock_{page};
     support::SystemTimeOfDay systemTime_;
     support::SystemUtcDate systemDate_;
     support::StartUpTime time_;

@@ -1,7 +1,5 @@
 #pragma once
 #include <csignal>
-#include <functional>
-#include <thread>
 
 namespace tavlik::sound {
 
@@ -18,9 +16,5 @@ public:
 private:
     sigset_t saved_{};
 };
-
-// Starts a thread of the sound's own, named `name` (at most 15 characters) and with every
-// asynchronous signal blocked.
-std::thread startSoundThread(const char* name, std::function<void()> body);
 
 }  // namespace tavlik::sound

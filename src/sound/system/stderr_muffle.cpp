@@ -1,4 +1,4 @@
-#include "sound/sdl/quiet_platform.h"
+#include "sound/system/stderr_muffle.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -30,8 +30,8 @@ void quietAlsa() {
     }
 }
 
-// Shared by every QuietPlatform. Never destroyed: a thread stuck in the audio system may
-// still leave its QuietPlatform while the program exits.
+// Shared by every StderrMuffle. Never destroyed: a thread stuck in the audio system may
+// still leave its StderrMuffle while the program exits.
 struct StderrRedirect {
     std::mutex mutex;
     int holders = 0;
@@ -53,7 +53,7 @@ void restoreStderr(StderrRedirect& state) {
 
 }  // namespace
 
-QuietPlatform::QuietPlatform() {
+StderrMuffle::StderrMuffle() {
     SDL_LogSetOutputFunction(discardSdlLog, nullptr);
     quietAlsa();
     StderrRedirect& state = redirect();
@@ -67,13 +67,13 @@ QuietPlatform::QuietPlatform() {
     ::close(nowhere);
 }
 
-QuietPlatform::~QuietPlatform() {
+StderrMuffle::~StderrMuffle() {
     StderrRedirect& state = redirect();
     const std::lock_guard lock(state.mutex);
     if (--state.holders == 0) restoreStderr(state);
 }
 
-void QuietPlatform::giveBackStderr() {
+void StderrMuffle::giveBackStderr() {
     StderrRedirect& state = redirect();
     const std::lock_guard lock(state.mutex);
     restoreStderr(state);

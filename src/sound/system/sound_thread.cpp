@@ -1,4 +1,4 @@
-#include "sound/sdl/sound_thread.h"
+#include "sound/system/sound_thread.h"
 
 #include <pthread.h>
 
@@ -15,13 +15,5 @@ AsyncSignalsBlocked::AsyncSignalsBlocked() {
 }
 
 AsyncSignalsBlocked::~AsyncSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-
-std::thread startSoundThread(const char* name, std::function<void()> body) {
-    const AsyncSignalsBlocked blocked;
-    return std::thread([name, body = std::move(body)] {
-        pthread_setname_np(pthread_self(), name);
-        body();
-    });
-}
 
 }  // namespace tavlik::sound

@@ -3,17 +3,17 @@
 namespace tavlik::sound {
 
 // Keeps the audio libraries' own messages off the terminal: SDL's log goes nowhere, ALSA's
-// error messages (underruns included) are dropped, and while any QuietPlatform lives (on any
+// error messages (underruns included) are dropped, and while any StderrMuffle lives (on any
 // thread) anything written to standard error is discarded, for the libraries' start-up
 // chatter.
-class QuietPlatform {
+class StderrMuffle {
 public:
-    QuietPlatform();
-    ~QuietPlatform();
-    QuietPlatform(const QuietPlatform&) = delete;
-    QuietPlatform& operator=(const QuietPlatform&) = delete;
+    StderrMuffle();
+    ~StderrMuffle();
+    StderrMuffle(const StderrMuffle&) = delete;
+    StderrMuffle& operator=(const StderrMuffle&) = delete;
 
-    // Standard error back at once, even while a QuietPlatform lives on a thread that is stuck
+    // Standard error back at once, even while a StderrMuffle lives on a thread that is stuck
     // in the audio system: for the program's own last words.
     static void giveBackStderr();
 };

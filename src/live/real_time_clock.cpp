@@ -1,10 +1,10 @@
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 
 #include <algorithm>
 
 #include "console/refresh_slots.h"
 
-namespace tavlik::console {
+namespace tavlik::live {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::int64_t kLongestPauseSteps = std::int64_t{1} << 40;
 
 }  // namespace
 
-void TerminalClock::pause(std::int64_t steps) {
+void RealTimeClock::pause(std::int64_t steps) {
     const auto start = SteadyClock::now();
     console_.present();
     if (steps < 1) return;
@@ -24,24 +24,24 @@ void TerminalClock::pause(std::int64_t steps) {
 
 // With its keys from a source (a replay) a key may be waiting at every poll: a refresh is
 // held instead, so the screen is shown as it was.
-void TerminalClock::waitForKey() {
+void RealTimeClock::waitForKey() {
     if (console_.keysFromSource()) {
         holdRefresh();
         return;
     }
     console_.present();
-    if (!console_.runEnd()) console_.waitForInput(Console::TimePoint::max());
+    if (!console_.runEnd()) console_.waitForInput(console::Console::TimePoint::max());
 }
 
 // A screen left over by a present earlier in this refresh is shown by the wait when the next
 // refresh comes, so it too stays in view for a whole refresh.
-void TerminalClock::holdRefresh() {
+void RealTimeClock::holdRefresh() {
     console_.present();
-    sleepUntil(nextRefreshSlot(SteadyClock::now()));
+    sleepUntil(console::nextRefreshSlot(SteadyClock::now()));
 }
 
-void TerminalClock::sleepUntil(Console::TimePoint deadline) {
+void RealTimeClock::sleepUntil(console::Console::TimePoint deadline) {
     while (!console_.runEnd() && SteadyClock::now() < deadline) console_.waitForInput(deadline);
 }
 
-}  // namespace tavlik::console
+}  // namespace tavlik::live

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +27,18 @@ public:
     std::vector<TimePoint> deadlines;
 };
 
-TEST(TerminalClock, EmptyPauseOnlyPresents) {
+TEST(RealTimeClock, EmptyPauseOnlyPresents) {
     for (const std::int64_t steps : {0, -5}) {
         RecordingConsole console;
-        TerminalClock clock(console);
+        live::RealTimeClock clock(console);
         clock.pause(steps);
         EXPECT_EQ(console.calls, std::vector<std::string>{"present"}) << steps;
     }
 }
 
-TEST(TerminalClock, PausePresentsFirstThenWaitsForItsOwnEnd) {
+TEST(RealTimeClock, PausePresentsFirstThenWaitsForItsOwnEnd) {
     RecordingConsole console;
-    TerminalClock clock(console);
+    live::RealTimeClock clock(console);
     const auto before = SteadyClock::now();
     clock.pause(2000);
     const auto after = SteadyClock::now();
@@ -53,17 +53,17 @@ TEST(TerminalClock, PausePresentsFirstThenWaitsForItsOwnEnd) {
     }
 }
 
-TEST(TerminalClock, KeyWaitHasNoDeadline) {
+TEST(RealTimeClock, KeyWaitHasNoDeadline) {
     RecordingConsole console;
-    TerminalClock clock(console);
+    live::RealTimeClock clock(console);
     clock.waitForKey();
     EXPECT_EQ(console.calls, (std::vector<std::string>{"present", "wait"}));
     EXPECT_EQ(console.deadlines.at(0), Console::TimePoint::max());
 }
 
-TEST(TerminalClock, RefreshHoldLastsUntilTheNextRefresh) {
+TEST(RealTimeClock, RefreshHoldLastsUntilTheNextRefresh) {
     RecordingConsole console;
-    TerminalClock clock(console);
+    live::RealTimeClock clock(console);
     const auto before = SteadyClock::now();
     clock.holdRefresh();
     ASSERT_GE(console.calls.size(), 2u);
