@@ -56,7 +56,9 @@ std::string boardHtml(const Board& board, const ReplayLinkOf& replayLink) {
     if (board.rows.empty()) {
         page += "<p>No games yet.</p>\n";
     } else {
-        page += "<table><tr><th>#</th><th class=\"name\">name</th><th>points</th><th>mazes</th><th>polls</th><th></th></tr>\n";
+        page +=
+            "<table><tr><th>#</th><th "
+            "class=\"name\">name</th><th>points</th><th>mazes</th><th>polls</th><th></th></tr>\n";
         int place = 0;
         for (const auto& row : board.rows) {
             const std::string id = std::to_string(row.id);
