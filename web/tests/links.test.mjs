@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 /* global TavlikRecordings -- the page's own, read in the page by page.evaluate */
-import { openBrowser, openPage, pagePath, repository, waitForText } from './page_driver.mjs';
+import { openBrowser, openPage, pagePath, playShortGame, repository } from './page_driver.mjs';
 
 // The headless runner (its WebAssembly build, the native runner's twin) on a recording.
 function headless(recording) {
@@ -108,13 +108,7 @@ describe('a game link', () => {
 describe('a game played in the page', () => {
   test('is recorded, kept, and replays in the headless runner and from its link to its end', async () => {
     const page = await openPage(browser, '/D50');
-    await waitForText(page, '@');
-    for (const key of ['4', '8', '6']) {
-      await page.keyboard.press(key);
-      await page.waitForTimeout(300);
-    }
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
+    await playShortGame(page);
     // The link is offered once the page has packed the game, a moment after the end.
     await page.waitForFunction(() => document.getElementById('share-link') !== null);
     const { recording, kept, table, link } = await page.evaluate(() => ({

@@ -66,6 +66,17 @@ export async function openAddress(browser, address, test = {}) {
   return page;
 }
 
+// A short game on a page that has drawn its maze: a few steps, then Escape, until the run ends.
+export async function playShortGame(page) {
+  await waitForText(page, '@');
+  for (const key of ['4', '8', '6']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+  }
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
+}
+
 export const screenText = (page) => page.evaluate(() => window.tavlik.screenText());
 
 // Waits until a row of the screen holds `text`; returns the screen.

@@ -9,7 +9,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openAddress, openBrowser, pagePath, repository, waitForText } from './page_driver.mjs';
+import { openAddress, openBrowser, pagePath, playShortGame, repository } from './page_driver.mjs';
 
 /* global TavlikRecordings -- the page's own, read in the page by page.evaluate */
 
@@ -54,16 +54,10 @@ after(async () => {
   if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
-// Plays a short game (a few steps, then Escape) at `address`; the run's end, and its recording.
+// A short game played at `address`: the page at the run's end, and the game's recording.
 async function playAt(address) {
   const page = await openAddress(browser, address);
-  await waitForText(page, '@');
-  for (const key of ['4', '8', '6']) {
-    await page.keyboard.press(key);
-    await page.waitForTimeout(300);
-  }
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
+  await playShortGame(page);
   return { page, recording: await page.evaluate(() => TavlikRecordings.last()) };
 }
 
