@@ -12,6 +12,17 @@
 
 namespace tavlik::sound {
 
+namespace {
+
+// SDL keeps its hints and logging state until SDL_Quit, which the audio subsystem's own quit
+// does not call: once no subsystem is left, SDL is given back whole.
+void quitAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
 std::unique_ptr<SdlOutput> SdlOutput::open(AudioFollower& follower) {
     const AsyncSignalsBlocked blocked;
     const StderrMuffle muffled;
@@ -29,7 +40,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(AudioFollower& follower) {
     // No changes allowed: SDL converts to whatever the device needs.
     output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (output->device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        quitAudio();
         return nullptr;
     }
     SDL_PauseAudioDevice(output->device_, 0);
@@ -42,7 +53,8 @@ bool SdlOutput::close(std::unique_ptr<SdlOutput> output) {
     auto closing = std::async(std::launch::async, [device = output->device_] {
         const StderrMuffle muffled;
         SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        quitAudio();
+        SDL_TLSCleanup();  // SDL frees a thread's own state only for threads it made
     });
     if (closing.wait_for(kCloseLimit) == std::future_status::ready) return true;
     StderrMuffle::giveBackStderr();
@@ -60,6 +72,7 @@ SdlOpening::SdlOpening(AudioFollower& follower) {
     const AsyncSignalsBlocked blocked;
     std::thread([shared = shared_, &follower] {
         std::unique_ptr<SdlOutput> output = SdlOutput::open(follower);
+        SDL_TLSCleanup();  // SDL frees a thread's own state only for threads it made
         std::unique_lock held(shared->mutex);
         shared->done = true;
         if (!shared->abandoned) {
