@@ -7,7 +7,7 @@ import globals from 'globals';
 
 const pageObjects = Object.fromEntries(
   ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikControls', 'TavlikGamepad', 'TavlikHooks', 'TavlikLinks',
-   'TavlikRecordings', 'TavlikPage']
+   'TavlikReplay', 'TavlikRecordings', 'TavlikPage']
     .map((name) => [name, 'readonly']));
 
 export default [
