@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE void tavlik_replay_seek(double poll) {
     replayControls.seekTo = static_cast<std::uint64_t>(std::max(1.0, poll));
 }
 // The replay as the bar shows it: 0 poll, 1 last poll, 2 the game's time in ms, 3 speed,
-// 4 paused, 5 jumping; -1 when the page plays no replay.
+// 4 paused, 5 jumping, 6 held at a poll by the pause; -1 when the page plays no replay.
 EMSCRIPTEN_KEEPALIVE double tavlik_replay_state(int field) {
     if (!replaying || page == nullptr) return -1;
     switch (field) {
@@ -101,6 +101,7 @@ EMSCRIPTEN_KEEPALIVE double tavlik_replay_state(int field) {
         case 3: return replayControls.speed;
         case 4: return replayControls.paused ? 1 : 0;
         case 5: return replayControls.seekTo ? 1 : 0;
+        case 6: return replayControls.held ? 1 : 0;
         default: return -1;
     }
 }

@@ -79,7 +79,9 @@ void ReplayClock::polled(std::uint64_t poll) {
         }
         if (!controls_.paused || console_.keyWaiting()) return;
         console_.present();
+        controls_.held = true;
         sleepInPage(console::Console::TimePoint::max());  // until a control or a key wakes it
+        controls_.held = false;
         ++controls_.paceChanges;
     }
 }

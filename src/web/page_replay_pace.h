@@ -15,6 +15,7 @@ struct ReplayControls {
     static constexpr int kFastest = 0;  // as fast as the page can
     int speed = 1;                      // 1 (the game's own, with its sound), 2, 4 or kFastest
     bool paused = false;
+    bool held = false;  // paused, and the game holds at a poll
     std::optional<std::uint64_t> seekTo;  // a poll to jump to, on simulated time
     bool restart = false;                 // the jump is backwards: the game starts over
     std::uint64_t paceChanges = 0;        // counts every change of pace, so the clock sets out anew

@@ -10,7 +10,7 @@ const TavlikReplay = (() => {
   const at = document.getElementById('replay-at');
   const pauseButton = document.getElementById('replay-pause');
   const speedButtons = [...bar.querySelectorAll('button[data-speed]')];
-  const FIELDS = ['poll', 'lastPoll', 'gameMs', 'speed', 'paused', 'seeking'];
+  const FIELDS = ['poll', 'lastPoll', 'gameMs', 'speed', 'paused', 'seeking', 'held'];
   let ready = () => false;
   let dragging = false;
 
@@ -21,6 +21,7 @@ const TavlikReplay = (() => {
     const shown = Object.fromEntries(FIELDS.map((name, field) => [name, values[field]]));
     shown.paused = shown.paused === 1;
     shown.seeking = shown.seeking === 1;
+    shown.held = shown.held === 1;
     return shown;
   }
 
