@@ -1,19 +1,17 @@
-// Sound costs and timing: synthesis cost per second of audio, request-to-player latency
-// through the SDL callback and the clock thread, and the clock thread's drift and CPU use.
+// Sound costs and timing: synthesis cost per second of audio, offline and as an output follows
+// the game's events, and the game player's drift and CPU use on the steady clock.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 #include <vector>
 
+#include "live/event_renderer.h"
 #include "sound/player_tick.h"
 #include "sound/sample_clock.h"
-#include "sound/sdl/clock_player.h"
-#include "sound/sdl/live_queue.h"
-#include "sound/sdl/sdl_output.h"
 #include "sound/square_voice.h"
+#include "sound/system/system_sound.h"
 
 namespace {
 
@@ -48,48 +46,29 @@ void renderOneSecond(benchmark::State& state) {
 }
 BENCHMARK(renderOneSecond)->Unit(benchmark::kMicrosecond);
 
-// Time from queueing a tone on an idle player until the player has taken it from the queue.
-void measureLatency(benchmark::State& state, LiveQueue& queue) {
+// One second of audio per iteration as an output renders it: the events the game's player
+// stamps, through the ring, into the output's copy of the queue and the same synthesis.
+void followOneSecond(benchmark::State& state) {
+    tavlik::live::EventRing ring;
+    tavlik::live::EventRenderer renderer(ring);
+    std::vector<std::int16_t> block(kBlockSamples);
+    std::int64_t tick = 0;
+    std::size_t next = 0;
     for (auto _ : state) {
-        const auto start = Steady::now();
-        queue.enqueue({EntryKind::Sounding, 2, 440});
-        queue.startPlayer();
-        for (;;) {
-            auto held = queue.lock();
-            if (queue.queue().waiting() == 0) break;
-            held.unlock();
-            std::this_thread::yield();
+        for (int done = 0; done < kSampleRate; done += kBlockSamples) {
+            // A 52-tick note for every 52 ticks rendered, stamped where the renderer stands.
+            while (tick <= renderer.tick()) {
+                ring.push({tick, SoundEvent::Push, {EntryKind::Sounding, 52, kTuneFrequencies[next++ % 9]}});
+                ring.push({tick, SoundEvent::Start, {}});
+                tick += 52;
+            }
+            renderer.render(block);
+            benchmark::DoNotOptimize(block.data());
         }
-        state.SetIterationTime(std::chrono::duration<double>(Steady::now() - start).count());
-        while (queue.playerRunning()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // a fresh position in the block
     }
+    state.SetItemsProcessed(state.iterations() * kSampleRate);
 }
-
-// The disk driver at its own pace (one 512-sample block every 10 ms) stands in for a device.
-void requestToCallback(benchmark::State& state) {
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    ::unsetenv("SDL_DISKAUDIODELAY");
-    LiveQueue queue({});
-    ClockPlayer clock(queue);
-    auto output = SdlOutput::open();
-    if (!output) {
-        state.SkipWithError("the disk driver did not open");
-        return;
-    }
-    output->start(queue, clock);
-    while (clock.ticking()) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // its first block
-    measureLatency(state, queue);
-}
-BENCHMARK(requestToCallback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-
-void requestToClockThread(benchmark::State& state) {
-    LiveQueue queue({});
-    ClockPlayer clock(queue);
-    measureLatency(state, queue);
-}
-BENCHMARK(requestToClockThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(followOneSecond)->Unit(benchmark::kMicrosecond);
 
 double processCpuSeconds() {
     timespec now{};
@@ -97,36 +76,30 @@ double processCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A 10-second tune of 5-tick notes and 1-tick gaps on the clock thread, queued as the game
-// would (the request waits whenever the queue is full): how far the player's end is from the
-// exact tick count after it took the first entry, and the process's CPU use meanwhile.
-void clockThreadDriftAndCpu(benchmark::State& state) {
+// A 10-second tune of 5-tick notes and 1-tick gaps on the game's player with no output (no
+// server, no SDL driver), queued as the game would (the request waits whenever the queue is
+// full): how far the request that queues the last entry and then waits for the foreground is
+// from the exact tick count, and the process's CPU use meanwhile.
+void playerDriftAndCpu(benchmark::State& state) {
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/tavlik-no-server", 1);
+    ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     for (auto _ : state) {
-        LiveQueue queue({});
-        ClockPlayer clock(queue);
-        constexpr std::int64_t kNotes = 1000;
+        auto sound = openSystemSound({});
+        constexpr int kNotes = 1000;
         const double cpuBefore = processCpuSeconds();
-        queue.enqueue({EntryKind::Sounding, 5, 440});
-        queue.enqueue({EntryKind::Gap, 1, 0});
-        queue.startPlayer();
-        auto firstNoteWaits = [&] { return queue.lock(), queue.queue().soundingWaiting() > 0; };
-        while (firstNoteWaits()) std::this_thread::yield();
         const auto start = Steady::now();
-        for (std::int64_t i = 1; i < kNotes; ++i) {
-            queue.enqueue({EntryKind::Sounding, 5, 440});
-            queue.enqueue({EntryKind::Gap, 1, 0});
-        }
-        // The player stops on the tick after the last entry ends.
-        const auto expected = std::chrono::nanoseconds(nanosOfTick(kNotes * 6));
-        std::this_thread::sleep_until(start + expected - std::chrono::milliseconds(20));
-        while (queue.playerRunning()) std::this_thread::yield();
+        // "MB T255 L64 MS" notes: 4 sounding ticks and 1 gap tick each.
+        sound->playMusic("MB T255 L64 MS");
+        for (int i = 0; i < kNotes / 10; ++i) sound->playMusic("CDEFGABCDE");
+        sound->playMusic("MF P64");  // returns when the rest, queued last, is next
         const auto elapsed = Steady::now() - start;
+        const auto expected = std::chrono::nanoseconds(nanosOfTick(kNotes * 5 - 1));
         state.counters["drift_ms"] = std::chrono::duration<double, std::milli>(elapsed - expected).count();
         state.counters["cpu_%_of_a_core"] =
             100.0 * (processCpuSeconds() - cpuBefore) / std::chrono::duration<double>(elapsed).count();
     }
 }
-BENCHMARK(clockThreadDriftAndCpu)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(playerDriftAndCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

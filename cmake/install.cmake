@@ -14,6 +14,10 @@ install(TARGETS tavlik RUNTIME DESTINATION ${TAVLIK_INSTALL_GAMEDIR})
 # built by `make web` (the Makefile's install and package targets build it first).
 set(TAVLIK_PAGE_FILE ${CMAKE_CURRENT_LIST_DIR}/../build/web/tavlik.html CACHE FILEPATH "The page to install")
 install(FILES ${TAVLIK_PAGE_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavlik)
+# The hall of fame server is not part of the game's package: `cmake --install DIR --component
+# server` installs it and its systemd unit.
+install(TARGETS tavlik-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
+install(FILES ${TAVLIK_DIST}/tavlik-server.service DESTINATION lib/systemd/system COMPONENT server EXCLUDE_FROM_ALL)
 install(FILES ${TAVLIK_DIST}/tavlik.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${TAVLIK_DIST}/${TAVLIK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TAVLIK_DIST}/${TAVLIK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

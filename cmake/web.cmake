@@ -7,24 +7,22 @@ target_link_options(tavlik_headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sA
   # node 18 and later have a fetch that cannot load a file path; the wasm goes inside the .js.
   -sSINGLE_FILE=1)
 
-# The page's game: the rules on the page's platform (src/web), with the terminal's clock and
+# The page's game: the rules on the page's platform (src/web), with the real-time clock and
 # the system's time of day, which need nothing of a terminal. Asyncify lets the game's waits
 # sleep in the page's event loop as they sleep on a terminal; the wasm goes inside the .js.
 file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS src/web/page_*.cpp)
-add_executable(tavlik_page ${PAGE_SOURCES} src/console/terminal/terminal_clock.cpp
-               src/support/system/system_time_of_day.cpp src/support/system/system_utc_date.cpp
-               src/records/system/local_now.cpp)
-target_link_libraries(tavlik_page PRIVATE tavlik_rules)
+add_executable(tavlik_page ${PAGE_SOURCES} src/support/system/system_time_of_day.cpp
+               src/support/system/system_utc_date.cpp src/records/system/local_now.cpp)
+target_link_libraries(tavlik_page PRIVATE tavlik_live)
 # Memory grows: a hall of fame kept by an older page may be far larger than the one kept now.
 target_link_options(tavlik_page PRIVATE -sENVIRONMENT=web -sSINGLE_FILE=1 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY_IMPORTS=[tavlik_page_sleep] -sASYNCIFY_STACK_SIZE=65536
   -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,addRunDependency,removeRunDependency])
 
-# The audio worklet's module: the note queue, the sample clock and the square voice alone,
-# with no runtime of its own (web/voice_worklet.js loads it).
-add_executable(tavlik_voice src/web/voice_module.cpp src/sound/note_queue.cpp src/sound/sample_clock.cpp
-               src/sound/square_voice.cpp)
-target_include_directories(tavlik_voice PRIVATE src)
+# The audio worklet's module: the event renderer (with the note queue, the sample clock and
+# the square voice it uses) alone, with no runtime of its own (web/voice_worklet.js loads it).
+add_executable(tavlik_voice src/web/voice_module.cpp)
+target_link_libraries(tavlik_voice PRIVATE tavlik_live)
 target_compile_options(tavlik_voice PRIVATE -fno-exceptions)
 set_target_properties(tavlik_voice PROPERTIES SUFFIX ".wasm")
 target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry)

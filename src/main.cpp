@@ -20,6 +20,7 @@
 #include "records/system/replay_source.h"
 #include "records/system/scores_command.h"
 #include "records/system/share_command.h"
+#include "submit/submit_command.h"
 #include "support/escaped_text.h"
 #include "support/random_source.h"
 #include "support/start_up_time.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && arguments.front() == "--share") {
         return records::shareLink(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
+    if (!arguments.empty() && arguments.front() == "--submit") return submit::submitCommand(arguments);
     if (!arguments.empty() && arguments.front() == "--replay" && arguments.size() <= 2) {
         return replay(arguments.size() == 2 ? std::optional<std::string>(arguments[1]) : std::nullopt);
     }

@@ -24,11 +24,17 @@ enum class Figure {
     WindowQueries,
     PeakMemory,
     PrivateMemory,
+    Threads,
     // The sound server's own (with a server only).
     ServerPlayCpu,
     ServerPlayWakeups,
+    ServerGameOverCpu,
+    ServerGameOverWakeups,
+    ServerPlayAgainCpu,
+    ServerPlayAgainWakeups,
     ServerHelpCpu,
     ServerHelpWakeups,
+    FrameToNote,
     // Sound that reached the server whose connections are answered late (with a server only).
     IntroHeardLate,
     DotsHeardLater,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -39,7 +40,10 @@ constexpr const char* kUsage =
     "  --server DIR PID --late-server DIR\n"
     "             the private PulseAudio servers scripts/private-pulse runs in DIR (bench/measure\n"
     "             passes them): one as a desktop's, with its process id, and one without shared\n"
-    "             memory for the proxy that answers connections late\n";
+    "             memory for the proxy that answers connections late\n"
+    "  --pipewire DIR\n"
+    "             the private PipeWire server scripts/private-pipewire runs in DIR (its daemons'\n"
+    "             process ids in DIR/pids)\n";
 
 struct Options {
     Settings settings;
@@ -52,6 +56,13 @@ std::string binaryBesideThisProgram() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? "tavlik" : (self.parent_path() / "tavlik").string();
+}
+
+std::vector<pid_t> pipewireDaemons(const std::string& folder) {
+    std::vector<pid_t> pids;
+    std::ifstream listed(folder + "/pids");
+    for (pid_t pid = 0; listed >> pid;) pids.push_back(pid);
+    return pids;
 }
 
 [[noreturn]] void usageError(const std::string& problem) {
@@ -84,6 +95,8 @@ Options parse(int argc, char** argv) {
         } else if (argument == "--server" && i + 2 < argc) {
             options.settings.servers.direct = argv[++i];
             options.settings.servers.directPid = positiveNumber(argv[++i], "--server's process id");
+        } else if (argument == "--pipewire" && i + 1 < argc) {
+            options.settings.servers.pipewire = argv[++i];
         } else if (argument == "--late-server" && i + 1 < argc) {
             options.settings.servers.proxied = argv[++i];
         } else if (argument == "--runs" && i + 1 < argc) {
@@ -116,17 +129,24 @@ int main(int argc, char** argv) {
                                            {"late server", tavlik::measure::measureLateServer, true}};
     std::vector<Mode> modes = {Mode::NoServer};
     if (!options.settings.servers.direct.empty()) modes.push_back(Mode::Server);
+    if (!options.settings.servers.pipewire.empty()) modes.push_back(Mode::PipeWire);
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     tavlik::measure::Runs runs;
     for (int run = 1; run <= options.runs; ++run) {
         for (const Mode mode : modes) {
             Settings settings = options.settings;
-            settings.withServer = mode == Mode::Server;
+            settings.withServer = mode != Mode::NoServer;
+            settings.serverFolder = mode == Mode::PipeWire ? settings.servers.pipewire : settings.servers.direct;
+            settings.serverPids = mode == Mode::PipeWire ? pipewireDaemons(settings.servers.pipewire)
+                                                         : std::vector<pid_t>{settings.servers.directPid};
             RunFigures figures;
             for (const Session& session : sessions) {
-                if (session.serverOnly && (!settings.withServer || settings.servers.proxied.empty())) continue;
+                if (session.serverOnly && (mode != Mode::Server || settings.servers.proxied.empty())) continue;
                 if (showProgress) {
-                    std::cerr << "\rrun " << run << " of " << options.runs << (settings.withServer ? ", server" : "")
+                    std::cerr << "\rrun " << run << " of " << options.runs
+                              << (mode == Mode::Server     ? ", PulseAudio"
+                                  : mode == Mode::PipeWire ? ", PipeWire"
+                                                           : "")
                               << ": " << session.name << "      " << std::flush;
                 }
                 try {

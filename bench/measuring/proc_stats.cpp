@@ -143,4 +143,6 @@ Activity ActivityTally::finish() {
     return activity;
 }
 
+std::size_t threadCount(pid_t pid) { return threadFigures(pid).size(); }
+
 }  // namespace tavlik::measure

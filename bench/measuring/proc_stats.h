@@ -34,6 +34,9 @@ struct Memory {
 
 Memory memoryOf(pid_t pid);
 
+// How many threads the process has now.
+std::size_t threadCount(pid_t pid);
+
 // What happened between two samples of one process.
 struct Activity {
     double seconds = 0;

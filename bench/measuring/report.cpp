@@ -41,10 +41,17 @@ constexpr std::array kTable = {
     Row{Figure::WindowQueries, "window-size queries/s in play", "", 1, "0: asked only after SIGWINCH or a continue"},
     Row{Figure::PeakMemory, "peak RSS (VmHWM)", "MiB", 1, ""},
     Row{Figure::PrivateMemory, "private RSS (Private_Clean + Private_Dirty)", "MiB", 1, ""},
+    Row{Figure::Threads, "threads of the game in play", "", 0, ""},
     Row{Figure::ServerPlayCpu, "sound server's CPU in play, /D100", "%", 3, "≤ 0.5 %"},
     Row{Figure::ServerPlayWakeups, "sound server's wake-ups/s in play", "", 1, ""},
+    Row{Figure::ServerGameOverCpu, "sound server's CPU at G O T C H A", "%", 3, "≤ 1 %"},
+    Row{Figure::ServerGameOverWakeups, "sound server's wake-ups/s at G O T C H A", "", 1, ""},
+    Row{Figure::ServerPlayAgainCpu, "sound server's CPU at Play Again?", "%", 3, "≤ 1 %"},
+    Row{Figure::ServerPlayAgainWakeups, "sound server's wake-ups/s at Play Again?", "", 1, ""},
     Row{Figure::ServerHelpCpu, "sound server's CPU at the help screen", "%", 3, "≤ 0.2 % (no stream opened)"},
     Row{Figure::ServerHelpWakeups, "sound server's wake-ups/s at the help screen", "", 1, ""},
+    Row{Figure::FrameToNote, "frame to its note on the monitor (the first dot's blip), /D100", "ms", 1,
+        "≤ 100 ms, the same for every note"},
     Row{Figure::IntroHeardLate, "sound heard before play, connections answered 0.7 s late", "ms", 0,
         "the intro sweep heard"},
     Row{Figure::DotsHeardLater, "sound heard steering at 7 s, connections answered 2.5 s late", "ms", 0,
@@ -128,13 +135,17 @@ void printReport(std::ostream& out, const std::string& binary, const Runs& runs)
     out << "`" << binary << "` in an " << kColumns << " × " << kRows
         << " pseudo-terminal (TERM=xterm-256color), median of " << count << (count == 1 ? " run" : " runs") << "\n"
         << "Machine: " << machineDescription() << "\n"
-        << "No server: no sound server to be found. Server: a private PulseAudio server with a null sink\n"
-        << "(scripts/private-pulse)"
-        << (runsOf(Mode::Server).empty() ? ", not measured: pulseaudio is not installed" : "") << ".\n\n"
-        << "| figure | no server | range | server | range | goal |\n|---|---:|---:|---:|---:|---|\n";
+        << "No server: no sound server to be found. PulseAudio, PipeWire: a private server of each with a\n"
+        << "null sink (scripts/private-pulse, scripts/private-pipewire; PipeWire's CPU and wake-ups are\n"
+        << "pipewire's, wireplumber's and pipewire-pulse's together)"
+        << (runsOf(Mode::Server).empty() ? "; PulseAudio not measured: it is not installed" : "")
+        << (runsOf(Mode::PipeWire).empty() ? "; PipeWire not measured: it is not installed" : "") << ".\n\n"
+        << "| figure | no server | range | PulseAudio | range | PipeWire | range | goal |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---|\n";
     for (const Row& row : kTable) {
         out << "| " << row.name << " | " << cells(row, runsOf(Mode::NoServer)) << " | "
-            << cells(row, runsOf(Mode::Server)) << " | " << row.goal << " |\n";
+            << cells(row, runsOf(Mode::Server)) << " | " << cells(row, runsOf(Mode::PipeWire)) << " | " << row.goal
+            << " |\n";
     }
 }
 

@@ -14,7 +14,8 @@ double median(std::vector<double> values);
 // "CPU model, N cores, kernel, sound card or none".
 std::string machineDescription();
 
-enum class Mode { NoServer, Server };
+// No sound server at all; a private PulseAudio server; a private PipeWire one.
+enum class Mode { NoServer, Server, PipeWire };
 using Runs = std::map<Mode, std::vector<RunFigures>>;
 
 void printReport(std::ostream& out, const std::string& binary, const Runs& runs);

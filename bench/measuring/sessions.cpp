@@ -1,5 +1,6 @@
 #include "sessions.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -38,7 +39,7 @@ e2e::Launch e2eLaunch(const Settings& settings, std::vector<std::string> argumen
 
 PtySession launch(const Settings& settings, std::vector<std::string> arguments) {
     // Without a server the game finds none, whatever runs on the machine.
-    useSoundServer(settings.withServer ? addressIn(settings.servers.direct) : "unix:/nonexistent/tavlik-no-server");
+    useSoundServer(settings.withServer ? addressIn(settings.serverFolder) : "unix:/nonexistent/tavlik-no-server");
     return PtySession(e2eLaunch(settings, std::move(arguments)));
 }
 
@@ -65,21 +66,27 @@ struct Watched {
 };
 
 Watched watch(const Settings& settings, PtySession& session, std::chrono::milliseconds length) {
-    const pid_t server = settings.withServer ? settings.servers.directPid : 0;
     ActivityTally game(session.gamePid());
-    std::optional<ActivityTally> serverTally;
-    if (server != 0) serverTally.emplace(server);
+    std::vector<ActivityTally> serverTallies;
+    if (settings.withServer) {
+        for (const pid_t pid : settings.serverPids) serverTallies.emplace_back(pid);
+    }
     const std::size_t bytesBefore = session.bytesWritten();
     session.waitUntil(
         [&] {
             game.look();
-            if (serverTally) serverTally->look();
+            for (ActivityTally& tally : serverTallies) tally.look();
             return false;
         },
         length);
     require(!session.exited(), "the game ended while it was watched");
     Watched watched{game.finish(), 0, {}};
-    if (serverTally) watched.server = serverTally->finish();
+    for (ActivityTally& tally : serverTallies) {
+        const Activity daemon = tally.finish();
+        watched.server.seconds = daemon.seconds;
+        watched.server.cpuPercent += daemon.cpuPercent;
+        watched.server.wakeupsPerSecond += daemon.wakeupsPerSecond;
+    }
     watched.bytesPerSecond = static_cast<double>(session.bytesWritten() - bytesBefore) / watched.activity.seconds;
     return watched;
 }
@@ -91,7 +98,7 @@ void record(const Activity& activity, RunFigures& figures, Figure cpu, Figure wa
 
 void record(const Settings& settings, const Watched& watched, RunFigures& figures, Figure serverCpu,
             Figure serverWakeups) {
-    if (settings.withServer && settings.servers.directPid != 0) {
+    if (settings.withServer && !settings.serverPids.empty()) {
         record(watched.server, figures, serverCpu, serverWakeups);
     }
 }
@@ -159,6 +166,7 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     const Memory memory = memoryOf(session.gamePid());
     figures[Figure::PeakMemory] = memory.peakMebibytes;
     figures[Figure::PrivateMemory] = memory.privateMebibytes;
+    figures[Figure::Threads] = static_cast<double>(threadCount(session.gamePid()));
 
     if (const auto queries = windowQueriesPerSecond(session, 2s)) figures[Figure::WindowQueries] = *queries;
 
@@ -169,10 +177,53 @@ void measurePlay(const Settings& settings, RunFigures& figures) {
     figures[Figure::EscapeToExit] = millisecondsSince(sent);
 }
 
+// Frame to note: from the moment the terminal shows the "@" on the dot it has just eaten until
+// the first sound of its blip on the monitor. The recording's samples are placed in time by its
+// length as it grows, looked at whenever the screen is read: sample n was recorded by the
+// earliest (moment - n / 48 kHz) seen, or later, so the figure is an upper bound (by what the
+// recorder holds back, some 20 ms).
+void measureFrameToNote(const Settings& settings, PtySession& session, RunFigures& figures) {
+    const GameScreen game(session);
+    sound::fixtures::MonitorRecording recording(addressIn(settings.serverFolder), settings.serverFolder + "/note.raw");
+    require(recording.running(), "parec records nothing from the private server");
+    double firstSample = 1e300;  // seconds on the steady clock
+    const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+    const auto look = [&] {
+        firstSample = std::min(firstSample, seconds() - static_cast<double>(recording.samplesSoFar()) / 48000.0);
+    };
+    // Play begins while the end of the intro sweep still sounds: the step waits for silence.
+    const auto silentForAWhile = [&] {
+        look();
+        const std::vector<std::int16_t> heard = recording.samplesNow();
+        return heard.size() > 9600 && std::all_of(heard.end() - 9600, heard.end(), [](auto s) { return s == 0; });
+    };
+    require(session.waitUntil(silentForAWhile, 5s), "the intro still sounded 5 s into play");
+    const auto from = playerCell(game);
+    session.type("8");
+    require(session.waitUntil([&] {
+        look();
+        const auto at = playerCell(game);
+        return at && at != from;
+    }),
+            "the player did not step up");
+    const double frame = seconds();
+    session.type("0");
+    session.waitUntil([&] { return look(), false; }, 600ms);
+    const std::vector<std::int16_t> samples = recording.stopAfter(0.1);
+    const auto atFrame = static_cast<std::size_t>(std::max(0.0, (frame - firstSample) * 48000.0 - 4800.0));
+    const auto onset = std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(std::min(atFrame, samples.size())),
+                                    samples.end(), [](std::int16_t s) { return s != 0; });
+    if (onset != samples.end()) {
+        figures[Figure::FrameToNote] =
+            (firstSample + static_cast<double>(onset - samples.begin()) / 48000.0 - frame) * 1000.0;
+    }
+}
+
 void measureSteering(const Settings& settings, RunFigures& figures) {
     PtySession session = launch(settings, {"/D100"});
     waitForPlay(session);
     keepReading(session, kIntroQueued);
+    if (settings.withServer) measureFrameToNote(settings, session, figures);
     const std::vector<double> latencies = steer(session, GameScreen(session), settings.steeringKeys);
     if (!latencies.empty()) figures[Figure::KeyToScreen] = median(latencies);
 }  // the session's end kills the game, caught or not
@@ -189,6 +240,7 @@ void measureGameOver(const Settings& settings, RunFigures& figures) {
     keepReading(session, 500ms);  // past the frame's end and the first colour passes
     const Watched gameOver = watch(settings, session, settings.waitLength);
     record(gameOver.activity, figures, Figure::GameOverCpu, Figure::GameOverWakeups);
+    record(settings, gameOver, figures, Figure::ServerGameOverCpu, Figure::ServerGameOverWakeups);
     figures[Figure::GameOverBytes] = gameOver.bytesPerSecond;
     if (const auto writes = gameOver.activity.writesPerSecond) {
         figures[Figure::GameOverWrites] = *writes;
@@ -198,8 +250,9 @@ void measureGameOver(const Settings& settings, RunFigures& figures) {
     session.type(" ");
     require(session.waitUntil([&] { return asksPlayAgain(game); }), "no \"Play Again?\" after Space");
     keepReading(session, 500ms);  // the first dozen ticks fill the sound queue at once
-    record(watch(settings, session, settings.waitLength).activity, figures, Figure::PlayAgainCpu,
-           Figure::PlayAgainWakeups);
+    const Watched playAgain = watch(settings, session, settings.waitLength);
+    record(playAgain.activity, figures, Figure::PlayAgainCpu, Figure::PlayAgainWakeups);
+    record(settings, playAgain, figures, Figure::ServerPlayAgainCpu, Figure::ServerPlayAgainWakeups);
 
     session.type("N");
     require(session.waitForExit().has_value(), "\"N\" did not end the game within 10 s");

@@ -4,6 +4,7 @@
 // std::runtime_error when the game does not do what the next figure needs.
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "figures.h"
 #include "sound_server.h"
@@ -19,12 +20,15 @@ struct Settings {
     std::chrono::milliseconds waitLength{5'000};   // the window watched at each wait for a key
     int steeringKeys = 8;
     SoundServers servers;
-    bool withServer = false;  // the game finds servers.direct; otherwise no server at all
+    bool withServer = false;        // the game finds the server in serverFolder; otherwise none at all
+    std::string serverFolder;       // servers.direct or servers.pipewire
+    std::vector<pid_t> serverPids;  // its daemons, whose CPU and wake-ups are added up
 };
 
 // At /D100: launch, play untouched, window-size queries, Escape.
 void measurePlay(const Settings& settings, RunFigures& figures);
-// At /D100: steering keys, in a session of their own, since a chaser may catch the player.
+// At /D100: steering keys, in a session of their own, since a chaser may catch the player;
+// with a server, the first step eats a dot, and its blip is looked for on the sink's monitor.
 void measureSteering(const Settings& settings, RunFigures& figures);
 // At /D1, lost on purpose: "G O T C H A", then "Play Again?", answered "N".
 void measureGameOver(const Settings& settings, RunFigures& figures);

@@ -10,9 +10,10 @@
 namespace tavlik::measure {
 
 struct SoundServers {
-    std::string direct;  // the folder of a private server as a desktop's (shared memory on); empty: none
+    std::string direct;  // the folder of a private PulseAudio server as a desktop's (shared memory on); empty: none
     pid_t directPid = 0;
-    std::string proxied;  // the folder of one with shared memory off, for the delaying proxy
+    std::string proxied;   // the folder of one with shared memory off, for the delaying proxy
+    std::string pipewire;  // the folder of a private PipeWire server (its daemons' ids in DIR/pids); empty: none
 };
 
 inline std::string socketIn(const std::string& folder) { return folder + "/native"; }

@@ -52,14 +52,8 @@ bool gameEnded(Phase before, Phase after) {
 }
 
 platform::GameSummary summaryOf(const Game& game) {
-    return {game.state.score,
-            game.tally.rollovers,
-            game.tally.mazesCleared,
-            game.state.delayCount,
-            game.arrowKeys,
-            game.services.console.polls(),
-            game.tally.arrowKeyStopped,
-            game.tally.randomLowBits};
+    return {game.state.score, game.tally.rollovers,          game.tally.mazesCleared,    game.state.delayCount,
+            game.arrowKeys,   game.services.console.polls(), game.tally.arrowKeyStopped, game.tally.randomLowBits};
 }
 
 }  // namespace

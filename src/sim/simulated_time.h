@@ -5,8 +5,8 @@
 
 namespace tavlik::sim {
 
-// A clock that moves only when told to. Whatever runs "beside" the game in simulation (the
-// note player) watches it and catches up whenever it advances.
+// A clock that moves only when told to. Whatever runs "beside" the game in simulation may
+// watch it and catch up whenever it advances.
 class SimulatedTime {
 public:
     using Observer = std::function<void(std::int64_t nowNanos)>;

@@ -44,4 +44,22 @@ private:
     std::int64_t untilTick_ = kUnitsPerTick;  // from the next sample's start to the next tick
 };
 
+// Counting ticks from an origin sample: tick j (j = 1, 2, ...) runs at sample
+// ceil(j × kUnitsPerTick / kUnitsPerSample), as a fresh SampleClock places it.
+// Ticks run once `samples` samples from the origin have been played.
+constexpr std::int64_t ticksAfterSamples(std::int64_t samples) {
+    return samples < 1 ? 0 : (samples - 1) * SampleClock::kUnitsPerSample / SampleClock::kUnitsPerTick;
+}
+// Samples to play from the origin so that `ticks` ticks have run.
+constexpr std::int64_t samplesThroughTick(std::int64_t ticks) {
+    return ticks < 1 ? 0
+                     : (ticks * SampleClock::kUnitsPerTick + SampleClock::kUnitsPerSample - 1) /
+                               SampleClock::kUnitsPerSample +
+                           1;
+}
+
+static_assert(ticksAfterSamples(samplesThroughTick(1)) == 1 && ticksAfterSamples(samplesThroughTick(1) - 1) == 0);
+static_assert(ticksAfterSamples(samplesThroughTick(582)) == 582 &&
+              ticksAfterSamples(samplesThroughTick(582) - 1) == 581);
+
 }  // namespace tavlik::sound

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "web/sound_event.h"
+#include "sound/sound_event.h"
 
 // The script side lives in web/page/ (window.TavlikPage, web/page/main.js); these are its entry points.
 EM_JS(void, tavlik_page_sleep, (double milliseconds),
@@ -19,7 +19,7 @@ namespace tavlik::web {
 
 namespace {
 
-void tellSound(SoundEvent what, std::int64_t tick, int kind, int ticks, int frequency) {
+void tellSound(sound::SoundEvent what, std::int64_t tick, int kind, int ticks, int frequency) {
     tavlik_page_sound(static_cast<int>(what), static_cast<double>(tick), kind, ticks, frequency);
 }
 
@@ -39,10 +39,10 @@ void showCells(const std::uint8_t* cells, int width) { tavlik_page_show(cells, w
 double audioSamplesNow() { return tavlik_page_audio_samples(); }
 
 void soundPushed(std::int64_t tick, int kind, int ticks, int frequency) {
-    tellSound(SoundEvent::Push, tick, kind, ticks, frequency);
+    tellSound(sound::SoundEvent::Push, tick, kind, ticks, frequency);
 }
-void soundStarted(std::int64_t tick) { tellSound(SoundEvent::Start, tick, 0, 0, 0); }
-void soundSilenced(std::int64_t tick) { tellSound(SoundEvent::Silence, tick, 0, 0, 0); }
+void soundStarted(std::int64_t tick) { tellSound(sound::SoundEvent::Start, tick, 0, 0, 0); }
+void soundSilenced(std::int64_t tick) { tellSound(sound::SoundEvent::Silence, tick, 0, 0, 0); }
 
 void programEnded(int status, const std::string& lines) { tavlik_page_ended(status, lines.c_str()); }
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 #include "platform/platform.h"
 #include "platform/run_keeper.h"
 #include "support/start_up_time.h"
@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    console::TerminalClock clock_{page};
+    live::RealTimeClock clock_{page};
     support::SystemTimeOfDay systemTime_;
     support::SystemUtcDate systemDate_;
     support::StartUpTime time_;

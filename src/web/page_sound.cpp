@@ -1,99 +1,78 @@
 #include "web/page_sound.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "live/event_renderer.h"
 #include "sound/player_tick.h"
-#include "web/audio_ticks.h"
 #include "web/page_bridge.h"
 
 namespace tavlik::web {
 
-std::int64_t PagePlayer::steadyTicks() const {
+std::int64_t PageTicks::steadyTicks() const {
     return sound::ticksAt(std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - origin_).count());
 }
 
-std::int64_t PagePlayer::ticksNow() const {
+std::int64_t PageTicks::ticksNow() {
     if (onAudio_) {
         const auto samples = static_cast<std::int64_t>(std::floor(audioSamplesNow()));
-        return audioOriginTick_ + ticksAfterSamples(samples);
+        return audioOriginTick_ + sound::ticksAfterSamples(samples);
     }
     return steadyBaseTick_ + steadyTicks();
 }
 
-void PagePlayer::catchUp() {
-    const std::int64_t now = ticksNow();
-    if (now > ticksDone_) queue_.advance(static_cast<std::uint64_t>(now - ticksDone_));
-    ticksDone_ = std::max(ticksDone_, now);
-}
-
-void PagePlayer::startIfWaiting() {
-    if (queue_.startIfWaiting()) soundStarted(ticksDone_);
-}
-
-// Sleeps until about when `ticks` more ticks will have run; the caller looks again.
-void PagePlayer::waitTicks(std::uint32_t ticks) {
+void PageTicks::waitUntilTick(std::int64_t tick) {
     beforeWait_();
-    const std::int64_t target = ticksDone_ + std::max<std::uint32_t>(ticks, 1u);
     std::chrono::nanoseconds left{};
     if (onAudio_) {
-        const double samples = static_cast<double>(samplesThroughTick(target - audioOriginTick_)) - audioSamplesNow();
+        const double samples =
+            static_cast<double>(sound::samplesThroughTick(tick - audioOriginTick_)) - audioSamplesNow();
         left = std::chrono::nanoseconds(static_cast<std::int64_t>(std::max(0.0, samples) * 1e9 / sound::kSampleRate));
     } else {
-        left = std::chrono::nanoseconds(sound::nanosOfTick(target - steadyBaseTick_)) - (SteadyClock::now() - origin_);
+        left = std::chrono::nanoseconds(sound::nanosOfTick(tick - steadyBaseTick_)) - (SteadyClock::now() - origin_);
     }
     sleepInPage(SteadyClock::now() + std::max(left, std::chrono::nanoseconds{0}));
-    catchUp();
 }
 
-void PagePlayer::enqueue(const sound::QueueEntry& entry) {
-    catchUp();
-    while (queue_.full()) {
-        startIfWaiting();
-        waitTicks(queue_.ticksToNextChange());
-    }
-    queue_.tryPush(entry);
-    soundPushed(ticksDone_, static_cast<int>(entry.kind), entry.ticks, entry.frequency);
-}
-
-void PagePlayer::startPlayer() {
-    catchUp();
-    if (queue_.running()) return;
-    queue_.start();
-    soundStarted(ticksDone_);
-}
-
-void PagePlayer::waitForForeground() {
-    catchUp();
-    while (!queue_.foregroundHolds()) {
-        startIfWaiting();
-        waitTicks(queue_.ticksToForegroundCheck());
+void PageTicks::stamped(const sound::StampedEvent& event) {
+    switch (event.event) {
+    case sound::SoundEvent::Push:
+        soundPushed(event.tick, static_cast<int>(event.entry.kind), event.entry.ticks, event.entry.frequency);
+        break;
+    case sound::SoundEvent::Start: soundStarted(event.tick); break;
+    case sound::SoundEvent::Silence: soundSilenced(event.tick); break;
     }
 }
 
-void PagePlayer::silence() {
-    catchUp();
-    queue_.silence();
-    soundSilenced(ticksDone_);
-}
-
-const sound::NoteQueue& PagePlayer::handOver(std::int64_t& tick) {
-    catchUp();
+void PageTicks::followAudio(std::int64_t tick) {
     onAudio_ = true;
-    audioOriginTick_ = ticksDone_;
-    tick = ticksDone_;
-    return queue_;
+    audioOriginTick_ = tick;
 }
 
-bool PagePlayer::soundsNothing() {
-    catchUp();
-    return !queue_.running();
-}
-
-void PagePlayer::fallBack() {
-    catchUp();
+void PageTicks::followSteadyClock(std::int64_t tick) {
     onAudio_ = false;
-    steadyBaseTick_ = ticksDone_ - steadyTicks();
+    steadyBaseTick_ = tick - steadyTicks();
+}
+
+const sound::NoteQueue& PageSound::handOver(std::int64_t& tick) {
+    const sound::NoteQueue& queue = player.queue();
+    tick = player.ticksDone();
+    ticks.followAudio(tick);
+    return queue;
+}
+
+void PageSound::fallBack() {
+    player.queue();
+    ticks.followSteadyClock(player.ticksDone());
 }
 
 }  // namespace tavlik::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tavlik_lead_samples() { return tavlik::web::kLeadSamples; }
+EMSCRIPTEN_KEEPALIVE int tavlik_sound_event_start() { return static_cast<int>(tavlik::sound::SoundEvent::Start); }
+
+}  // extern "C"

@@ -38,16 +38,20 @@ public:
     bool running() const {
         return waitFor([&] { return samplesSoFar() > 0; });
     }
-    // Stops once `seconds` more have come in, and returns all of it.
-    std::vector<std::int16_t> stopAfter(double seconds) {
-        const std::size_t wanted = samplesSoFar() + static_cast<std::size_t>(seconds * kSampleRate);
-        waitFor([&] { return samplesSoFar() >= wanted; });
-        parec_.stop();
+    // What has come in so far.
+    std::vector<std::int16_t> samplesNow() const {
         std::ifstream in(path_, std::ios::binary);
         const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
         std::vector<std::int16_t> samples(bytes.size() / 2);
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
+    }
+    // Stops once `seconds` more have come in, and returns all of it.
+    std::vector<std::int16_t> stopAfter(double seconds) {
+        const std::size_t wanted = samplesSoFar() + static_cast<std::size_t>(seconds * kSampleRate);
+        waitFor([&] { return samplesSoFar() >= wanted; });
+        parec_.stop();
+        return samplesNow();
     }
 
 private:

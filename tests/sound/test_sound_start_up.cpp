@@ -1,7 +1,6 @@
-// Opening the sound beside the game, at the first note: nothing connects before it, a sound
-// server that takes the connection and never answers (SDL's PulseAudio driver would wait 30 s
-// for it) neither delays the requests nor the end of the program, and every thread the sound
-// starts leaves signals to the game.
+// Opening the sound at the first note: nothing connects before it, a sound server that takes
+// the connection and never answers neither delays the requests nor the end of the program,
+// and every thread the sound starts leaves signals to the game.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -23,7 +22,7 @@ namespace {
 
 using fixtures::eventually;
 
-// A PulseAudio server that accepts SDL's connection and never says a word.
+// A PulseAudio server that accepts the connection and never says a word.
 class SilentSoundServer {
 public:
     SilentSoundServer() : path_(fixtures::scratchPath("pulse")) {
@@ -36,7 +35,6 @@ public:
             ::listen(listener_, 8) != 0) {
             throw std::system_error(errno, std::generic_category(), "the silent server's socket " + path_.string());
         }
-        ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
         ::setenv("PULSE_SERVER", ("unix:" + path_.string()).c_str(), 1);
     }
     ~SilentSoundServer() {
@@ -57,7 +55,7 @@ public:
         client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         return client_ >= 0;
     }
-    // True while the client still waits for an answer: it has not hung up.
+    // True while the client is still connected: it has not hung up.
     bool clientWaiting() {
         char bytes[4096];
         for (;;) {
@@ -86,33 +84,20 @@ std::pair<dev_t, ino_t> standardErrorIdentity() {
     return {status.st_dev, status.st_ino};
 }
 
-bool deviceThreadGone() { return !tasks::taskNamed("tavlik-device").has_value(); }
-
-bool deviceThreadAsleep() {
-    const auto task = tasks::taskNamed("tavlik-device");
-    return task && task->state == 'S';
-}
-
 TEST(SilentSoundServer, IsNotAskedBeforeTheFirstNote) {
     SilentSoundServer server;
-    {
-        auto sound = openSystemSound({});
-        // What the help screen and the settings of a tune do: no note.
-        sound->playMusic("MB T255 L64 MS O2");
-        sound->resetSound();
-        ASSERT_TRUE(eventually(deviceThreadAsleep));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_TRUE(server.noClientYet());
-        EXPECT_EQ(sound->output(), SystemSound::Output::Idle);
-        sound->playTone(440, 1.0f);
-        EXPECT_TRUE(server.clientArrives()) << "the first note asks the server";
-        EXPECT_EQ(sound->output(), SystemSound::Output::Opening);
-    }
-    server.hangUp();
-    EXPECT_TRUE(eventually(deviceThreadGone));
+    auto sound = openSystemSound({});
+    // What the help screen and the settings of a tune do: no note.
+    sound->playMusic("MB T255 L64 MS O2");
+    sound->resetSound();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(server.noClientYet());
+    sound->playTone(440, 1.0f);
+    EXPECT_TRUE(server.clientArrives()) << "the first note asks the server";
 }
 
-TEST(SilentSoundServer, RequestsArePlayedByTheClockWhileTheOpeningWaits) {
+TEST(SilentSoundServer, NeitherHoldsTheRequestsNorTheEnd) {
+    const auto standardError = standardErrorIdentity();
     SilentSoundServer server;
     fixtures::CountingHook waits;
     auto sound = openSystemSound(waits.hook());
@@ -120,35 +105,15 @@ TEST(SilentSoundServer, RequestsArePlayedByTheClockWhileTheOpeningWaits) {
     sound->playMusic("MB");
     // 40 tones of 33 ticks: the last waits for room until the first one has sounded.
     for (int i = 0; i < 40; ++i) sound->playTone(300, 1.0f);
-    ASSERT_TRUE(server.clientArrives()) << "SDL asked the server";
+    ASSERT_TRUE(server.clientArrives()) << "the server was asked";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(33)));
     EXPECT_GT(waits.turns, 0);
-    EXPECT_EQ(waits.timeouts, 0) << "the clock made room";
     sound->playMusic("MF");
     sound->playTone(500, 1.0f);  // foreground: waits for the sound queued before it
-    EXPECT_TRUE(server.clientWaiting()) << "all of that while SDL still waited for an answer";
-    EXPECT_EQ(sound->output(), SystemSound::Output::Opening);
+    EXPECT_TRUE(server.clientWaiting()) << "all of that while the server never answered";
     sound.reset();
-    server.hangUp();
-    EXPECT_TRUE(eventually(deviceThreadGone));
-}
-
-TEST(SilentSoundServer, IsWaitedForByNobody) {
-    const auto standardError = standardErrorIdentity();
-    SilentSoundServer server;
-    {
-        auto sound = openSystemSound({});
-        sound->playMusic("MF T255 L64 MS O2 gbf>gab");
-        EXPECT_TRUE(fixtures::runsDry(*sound));
-        ASSERT_TRUE(server.clientArrives());
-        EXPECT_EQ(sound->output(), SystemSound::Output::Opening) << "still hoping for the device";
-    }
-    EXPECT_TRUE(server.clientWaiting()) << "closing the sound did not wait for the opening";
+    EXPECT_FALSE(server.clientWaiting()) << "the end dropped the connection, waiting for no answer";
     EXPECT_EQ(standardErrorIdentity(), standardError) << "standard error is ours again";
-    EXPECT_FALSE(deviceThreadGone());
-    // Once the server goes, SDL fails and the device's thread ends by itself, unheeded.
-    server.hangUp();
-    EXPECT_TRUE(eventually(deviceThreadGone));
 }
 
 bool isFault(int signal) {
@@ -193,6 +158,8 @@ bool allNamed(const std::set<pid_t>& before, const std::vector<std::string>& wan
             // Neither these nor the C library's own signals can be blocked.
             if (signal == SIGKILL || signal == SIGSTOP || (signal > 31 && signal < SIGRTMIN)) continue;
             const bool blocked = (task.blockedSignals >> (signal - 1) & 1) != 0;
+            // libpulse's thread blocks every signal itself, the faults too.
+            if (isFault(signal) && blocked && task.name == "tavlik-sound") continue;
             if (blocked == isFault(signal)) {
                 return ::testing::AssertionFailure()
                        << "thread " << task.name << ": signal " << signal << (blocked ? " blocked" : " not blocked");
@@ -222,27 +189,22 @@ bool sameMask(const sigset_t& a, const sigset_t& b) {
     return true;
 }
 
-TEST(SoundThreads, BlockAsyncSignalsWhileTheOpeningWaitsInsideSdl) {
-    SilentSoundServer server;
-    const auto before = threadsBeforeTheSound();
-    const sigset_t mask = callerMask();
-    auto sound = openSystemSound({});
-    EXPECT_TRUE(sameMask(callerMask(), mask)) << "the game thread's mask is left as it was";
-    fixtures::requestARest(*sound);
-    ASSERT_TRUE(server.clientArrives());
-    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-device"}));
-    sound.reset();
-    server.hangUp();
-    EXPECT_TRUE(eventually(deviceThreadGone));
-}
-
-TEST(SoundThreads, BlockAsyncSignalsWhileTheDevicePlays) {
+TEST(SoundThreads, BlockAsyncSignalsWhileTheServerIsAskedAndWhileSdlPlays) {
+    {
+        SilentSoundServer server;
+        const auto before = threadsBeforeTheSound();
+        const sigset_t mask = callerMask();
+        auto sound = openSystemSound({});
+        EXPECT_TRUE(sameMask(callerMask(), mask)) << "the game thread's mask is left as it was";
+        fixtures::requestARest(*sound);
+        ASSERT_TRUE(server.clientArrives());
+        EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-sound"}));
+    }
     fixtures::DiskFile disk;
     const auto before = threadsBeforeTheSound();
     auto sound = openSystemSound({});
     fixtures::requestARest(*sound);
-    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
-    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"tavlik-clock", "tavlik-device", "SDLAudio"}));
+    EXPECT_TRUE(newThreadsBlockAsyncSignals(before, {"SDLAudio"}));
 }
 
 }  // namespace

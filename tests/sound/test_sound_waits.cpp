@@ -1,135 +1,61 @@
-// Waiting without wake-ups for nothing: a request waiting on the sound sleeps until the player
-// says the wait can end, and the clock thread sleeps until an entry ends.
+// A request waiting on the sound sleeps until the next tick at which its wait can end, never
+// at a fixed interval. (How often the game and the server wake is bench/measure's.)
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
-#include "sound/sdl/device_keeper.h"
+#include "sound/player_tick.h"
 #include "sound_fixtures.h"
-#include "task_status.h"
 
 namespace tavlik::sound {
 namespace {
 
 using fixtures::CountingHook;
-using fixtures::runsDry;
 
-std::unique_ptr<SystemSound> clockOnly(WaitHook hook) {
+// No output at all: neither a pulse server nor an SDL driver.
+std::unique_ptr<SystemSound> withNoOutput(WaitHook hook) {
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/tavlik-no-server", 1);
     ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-    auto sound = openSystemSound(std::move(hook));
-    EXPECT_EQ(sound->output(), SystemSound::Output::Idle) << "nothing opens before a note";
-    return sound;
+    return openSystemSound(std::move(hook));
 }
 
 TEST(RequestWaits, AtAFullQueueEachTurnEndsWhenThePlayerHasMadeRoom) {
     CountingHook waits;
-    auto sound = clockOnly(waits.hook());
+    auto sound = withNoOutput(waits.hook());
     sound->playMusic("MB T255");
     // The question's tick, asked again and again as at "Play Again?": 42 entries, the last
     // ones behind a 282-tick rest.
     for (int i = 0; i < 14; ++i) sound->playMusic("mbmso6l64f#p2");
-    EXPECT_EQ(waits.timeouts, 0) << "every turn ended by the player's word";
     EXPECT_GT(waits.turns, 0);
     // At most one turn for each entry that found the queue full (42 - 38): never a turn for
     // time passing while the rest sounds.
     EXPECT_LE(waits.turns, 4);
 }
 
-TEST(RequestWaits, AForegroundWaitTakesOneTurnOnTheClock) {
+TEST(RequestWaits, AForegroundWaitTakesAtMostOneTurnAndLastsItsTicks) {
     CountingHook waits;
-    auto sound = clockOnly(waits.hook());
-    sound->playMusic("MF T255 L64 MS O2 gbf>gab");  // 12 entries: a wait for the last note only
-    EXPECT_EQ(waits.turns, 1);
-    EXPECT_EQ(waits.timeouts, 0);
+    auto sound = withNoOutput(waits.hook());
+    const auto start = std::chrono::steady_clock::now();
+    // 12 entries of 4 and 1 ticks: one wait, until the last note is next (about 25 ticks on,
+    // the first and the last of them partly before and after the times taken here).
+    sound->playMusic("MF T255 L64 MS O2 gbf>gab");
+    EXPECT_LE(waits.turns, 1) << "none when the request itself took as long (a slow machine)";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(23)));
 }
 
-TEST(RequestWaits, AForegroundWaitTakesOneTurnOnTheDevice) {
-    fixtures::DiskFile disk;
+TEST(RequestWaits, KeepTheirTimingWithNoOutputAndResetClearsTheSettings) {
     CountingHook waits;
-    auto sound = openSystemSound(waits.hook());
-    fixtures::requestARest(*sound);
-    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
-    // 20 notes, about 1.8 s of sound: some 170 blocks of the callback, flat out.
-    sound->playMusic("MF T85 ML L32 O3 CDEABCDEDEFCBAEDCEFG");
-    EXPECT_EQ(waits.turns, 1);
-    EXPECT_EQ(waits.timeouts, 0);
-}
-
-std::uint64_t clockThreadSleeps() {
-    const auto clock = tasks::taskNamed("tavlik-clock");
-    EXPECT_TRUE(clock.has_value()) << "no clock thread";
-    return clock ? clock->voluntarySwitches : 0;
-}
-
-// The clock thread has started (it names itself first) and gone to sleep.
-bool clockThreadAsleep() {
-    const auto clock = tasks::taskNamed("tavlik-clock");
-    return clock && clock->state == 'S';
-}
-
-TEST(ClockThread, SleepsWhileIdleAndWakesOnlyWhereEntriesEnd) {
-    auto sound = clockOnly({});
-    ASSERT_TRUE(fixtures::eventually(clockThreadAsleep));
-    const std::uint64_t atStart = clockThreadSleeps();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(clockThreadSleeps(), atStart) << "no wake-up while idle";
-    // One rest of 600 ticks, about a second: woken by the start, then at the rest's end.
-    sound->playMusic("MB T120 P2");
-    ASSERT_TRUE(runsDry(*sound));
-    EXPECT_LE(clockThreadSleeps() - atStart, 4u) << "no wake-ups at a fixed interval";
-}
-
-std::uint64_t sleepsOf(const std::vector<std::string>& names) {
-    std::uint64_t sleeps = 0;
-    for (const auto& name : names) {
-        const auto task = tasks::taskNamed(name);
-        EXPECT_TRUE(task.has_value()) << "no thread " << name;
-        if (task) sleeps += task->voluntarySwitches;
-    }
-    return sleeps;
-}
-
-// Each of the threads asleep, and none woken over a look longer than the device's idle check:
-// the closing has run to its end, so what is counted from here is silence alone.
-bool settled(const std::vector<std::string>& names) {
-    const auto asleep = [&] {
-        for (const auto& name : names) {
-            const auto task = tasks::taskNamed(name);
-            if (!task || task->state != 'S') return false;
-        }
-        return true;
-    };
-    if (!asleep()) return false;
-    const std::uint64_t before = sleepsOf(names);
-    std::this_thread::sleep_for(2 * DeviceKeeper::kIdleCheck);
-    return asleep() && sleepsOf(names) == before;
-}
-
-bool anySdlThread() {
-    for (const auto& task : tasks::allTasks()) {
-        if (task.name.rfind("SDL", 0) == 0) return true;
-    }
-    return false;
-}
-
-TEST(Silence, ClosesTheDeviceAndNoThreadOfTheSoundWakes) {
-    fixtures::DiskFile disk(fixtures::DiskFile::Pace::RealTime);
-    auto sound = openSystemSound({});
-    fixtures::requestARest(*sound);
-    ASSERT_TRUE(fixtures::playsOnTheDevice(*sound));
-    EXPECT_TRUE(anySdlThread()) << "the device's thread plays";
-    ASSERT_TRUE(fixtures::eventually([&] { return sound->output() == SystemSound::Output::Idle; }));
-    EXPECT_TRUE(fixtures::eventually([] { return !anySdlThread(); })) << "the device is closed, not paused";
-    const std::vector<std::string> threads = {"tavlik-clock", "tavlik-device"};
-    // The device thread sleeps once more after the close, and the clock once after taking the
-    // player back: counting starts when both have.
-    ASSERT_TRUE(fixtures::eventually([&] { return settled(threads); })) << "a thread of the sound keeps waking";
-    const std::uint64_t atStart = sleepsOf(threads);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(sleepsOf(threads), atStart) << "no wake-up in silence";
-    // The next note opens it again.
-    fixtures::requestARest(*sound);
-    EXPECT_TRUE(fixtures::playsOnTheDevice(*sound));
+    auto sound = withNoOutput(waits.hook());
+    const auto start = std::chrono::steady_clock::now();
+    sound->playMusic("MB");
+    // 40 tones of 33 ticks: the last ones wait for room until the first ones have sounded.
+    for (int i = 0; i < 40; ++i) sound->playTone(static_cast<std::int16_t>(300 + 10 * i), 1.0f);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(33)));
+    EXPECT_GT(waits.turns, 0);
+    sound->playMusic("MB T255 L64 MS O2 gbf");
+    sound->resetSound();
+    EXPECT_EQ(sound->settings(), MusicSettings{});
 }
 
 }  // namespace

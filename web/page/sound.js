@@ -5,10 +5,9 @@
 
 const TavlikSound = (() => {
   const SAMPLE_RATE = 48000;
-  // How far ahead of the audio output the game's queue runs, in samples: room for a stamped
-  // event to reach the worklet before its tick comes round.
-  const LEAD_SAMPLES = 2048;
-  const SOUND_START = 1;  // the numbers of src/web/sound_event.h
+  // How far ahead of the audio output the game's queue runs, and the event numbers, come from
+  // the game's module, their one home (src/web/page_sound.h).
+  const leadSamples = () => Module._tavlik_lead_samples();
 
   const fresh = () => ({ asked: false, live: false, asleep: false, closed: false, context: null, node: null, originFrame: 0, report: null });
   let audio = fresh();
@@ -75,7 +74,7 @@ const TavlikSound = (() => {
 
   // The output takes the player over from the tick it has reached, with a copy of its queue.
   function handOver() {
-    audio.originFrame = Math.round(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES;
+    audio.originFrame = Math.round(audio.context.currentTime * SAMPLE_RATE) + leadSamples();
     const at = Module._tavlik_hand_over();
     const queue = Module.HEAPU8.slice(at, at + Module._tavlik_queue_size());
     audio.node.port.postMessage({ type: 'begin', queue, tick: Module._tavlik_hand_over_tick(), originFrame: audio.originFrame });
@@ -106,14 +105,14 @@ const TavlikSound = (() => {
 
   function samples() {
     if (!audio.live) return -1;
-    return Math.floor(audio.context.currentTime * SAMPLE_RATE) + LEAD_SAMPLES - audio.originFrame;
+    return Math.floor(audio.context.currentTime * SAMPLE_RATE) + leadSamples() - audio.originFrame;
   }
 
   function event(what, tick, kind, ticks, frequency) {
     const message = { type: 'event', what, tick, kind, ticks, frequency };
     if (soundLog && soundLog.length < SOUND_LOG_LIMIT) soundLog.push(message);
     if (audio.live) audio.node.port.postMessage(message);
-    else if (audio.asleep && what === SOUND_START) wakeUp();
+    else if (audio.asleep && what === Module._tavlik_sound_event_start()) wakeUp();
   }
 
   // The program has ended: the output closes, and one that is still opening never takes over.

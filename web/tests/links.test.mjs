@@ -115,6 +115,8 @@ describe('a game played in the page', () => {
     }
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavlik.exitStatus() !== null);
+    // The link is offered once the page has packed the game, a moment after the end.
+    await page.waitForFunction(() => document.getElementById('share-link') !== null);
     const { recording, kept, table, link } = await page.evaluate(() => ({
       recording: TavlikRecordings.last(),
       kept: TavlikRecordings.list(),

@@ -7,11 +7,10 @@ namespace tavlik::platform {
 TerminalPlatform::TerminalPlatform(RunKeeper& run) : run_(run) {
     console::setTerminationHook(&sound::silenceSoundNow);
     run_.attach(terminal_);
-    // A request for a full sound queue sleeps on the terminal and the sound together: what is
-    // typed meanwhile is read with its arrival time (so the ESC of a sequence split across
-    // reads is no Escape), a resize is drawn at once, and the wait ends as soon as the player
-    // makes room.
-    tones_ = sound::openSystemSound([this](int wakeFd) { terminal_.waitForEvent(wakeFd); });
+    // A request for a full sound queue sleeps on the terminal until the player's next tick that
+    // can end it: what is typed meanwhile is read with its arrival time (so the ESC of a
+    // sequence split across reads is no Escape), and a resize is drawn at once.
+    tones_ = sound::openSystemSound([this](auto deadline) { terminal_.waitForInput(deadline); });
 }
 
 TerminalPlatform::~TerminalPlatform() { close(); }

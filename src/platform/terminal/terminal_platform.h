@@ -2,16 +2,16 @@
 #include <memory>
 #include <string>
 
-#include "console/terminal/terminal_clock.h"
 #include "console/terminal/terminal_console.h"
+#include "live/real_time_clock.h"
 #include "platform/platform.h"
 #include "platform/run_keeper.h"
-#include "sound/sdl/system_sound.h"
+#include "sound/system/system_sound.h"
 
 namespace tavlik::platform {
 
-// The game on a real terminal: the terminal console, its clock and SDL's sound (or the
-// steady-clock player), wired so that every wait, the sound's waits at a full queue included,
+// The game on a real terminal: the terminal console, its clock and the system's sound, wired
+// so that every wait, the sound's waits at a full queue included,
 // presents and then sleeps on the terminal's input. The time of day and what watches the polls
 // come from the run: the player's records, or a replay.
 class TerminalPlatform final : public Platform {
@@ -42,7 +42,7 @@ public:
 
 private:
     console::TerminalConsole terminal_;
-    console::TerminalClock clock_{terminal_};
+    live::RealTimeClock clock_{terminal_};
     std::unique_ptr<sound::SystemSound> tones_;
     RunKeeper& run_;
     bool arrowKeyStopped_ = false;
