@@ -95,14 +95,14 @@ EMSCRIPTEN_KEEPALIVE void tavlik_replay_seek(double poll) {
 EMSCRIPTEN_KEEPALIVE double tavlik_replay_state(int field) {
     if (!replaying || page == nullptr) return -1;
     switch (field) {
-        case 0: return static_cast<double>(page->page.polls());
-        case 1: return static_cast<double>(replayControls.lastPoll);
-        case 2: return static_cast<double>(replayControls.gameNanos) / 1e6;
-        case 3: return replayControls.speed;
-        case 4: return replayControls.paused ? 1 : 0;
-        case 5: return replayControls.seekTo ? 1 : 0;
-        case 6: return replayControls.held ? 1 : 0;
-        default: return -1;
+    case 0: return static_cast<double>(page->page.polls());
+    case 1: return static_cast<double>(replayControls.lastPoll);
+    case 2: return static_cast<double>(replayControls.gameNanos) / 1e6;
+    case 3: return replayControls.speed;
+    case 4: return replayControls.paused ? 1 : 0;
+    case 5: return replayControls.seekTo ? 1 : 0;
+    case 6: return replayControls.held ? 1 : 0;
+    default: return -1;
     }
 }
 

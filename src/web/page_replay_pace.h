@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/terminal/terminal_clock.h"
+#include "live/real_time_clock.h"
 #include "sound/tone_device.h"
 #include "support/clock.h"
 #include "web/page_console.h"
@@ -15,7 +15,7 @@ struct ReplayControls {
     static constexpr int kFastest = 0;  // as fast as the page can
     int speed = 1;                      // 1 (the game's own, with its sound), 2, 4 or kFastest
     bool paused = false;
-    bool held = false;  // paused, and the game holds at a poll
+    bool held = false;                    // paused, and the game holds at a poll
     std::optional<std::uint64_t> seekTo;  // a poll to jump to, on simulated time
     bool restart = false;                 // the jump is backwards: the game starts over
     std::uint64_t paceChanges = 0;        // counts every change of pace, so the clock sets out anew
@@ -47,7 +47,7 @@ private:
 
     PageConsole& console_;
     ReplayControls& controls_;
-    console::TerminalClock real_;
+    live::RealTimeClock real_;
     std::uint64_t paceSeen_ = ~std::uint64_t{0};
     std::chrono::steady_clock::time_point realOrigin_;
     std::int64_t gameOrigin_ = 0;
