@@ -29,7 +29,7 @@ target_link_options(tavlik_voice PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-
 
 # build/web/tavlik.html: the page, its script, the worklet and both modules in one file.
 # The page's scripts, one job a file, in the order they run: each uses only those before it.
-set(PAGE_SCRIPTS screen.js keys.js waits.js sound.js controls.js gamepad.js hooks.js links.js recordings.js submit.js main.js)
+set(PAGE_SCRIPTS screen.js keys.js waits.js sound.js controls.js gamepad.js links.js replay.js hooks.js recordings.js submit.js main.js)
 list(TRANSFORM PAGE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/web/page/ OUTPUT_VARIABLE PAGE_SCRIPT_FILES)
 string(REPLACE ";" "," PAGE_SCRIPT_LIST "${PAGE_SCRIPTS}")
 set(PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page.html ${PAGE_SCRIPT_FILES}

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,16 @@ public:
 
     // The screen as the terminal shows it: 25 rows of the screen's width, one line each.
     std::string screenText() const;
+    // A key typed and not yet read.
+    bool keyWaiting() const { return keys_.hasKey(); }
+    // Told of every poll, with its number, before the poll reads its key (a replay's controls).
+    std::function<void(std::uint64_t poll)> pollWatch;
 
 protected:
-    std::string readKey() override { return keys_.nextKey(); }
+    std::string readKey() override {
+        if (pollWatch) pollWatch(polls());
+        return keys_.nextKey();
+    }
 
 private:
     console::KeyboardInput keys_;

@@ -2,6 +2,7 @@
 // command line; and the calls the page's script makes into the game.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -31,6 +32,8 @@ std::int64_t handOverTick = 0;
 std::string screenText;
 std::string replayLines;
 bool arrowsOn = false;  // --arrows: the arrow keys steer and P pauses
+bool replaying = false;
+tavlik::web::ReplayControls replayControls;
 
 }  // namespace
 
@@ -73,6 +76,36 @@ EMSCRIPTEN_KEEPALIVE void tavlik_fall_back() {
 EMSCRIPTEN_KEEPALIVE double tavlik_hand_over_tick() { return static_cast<double>(handOverTick); }
 EMSCRIPTEN_KEEPALIVE int tavlik_queue_size() { return sizeof(tavlik::sound::NoteQueue); }
 
+// A replay's controls, from the page's bar; the page wakes the game's wait after each.
+EMSCRIPTEN_KEEPALIVE void tavlik_replay_speed(int speed) {
+    if (speed != 1 && page != nullptr) page->sound.stopSound();
+    replayControls.speed = speed;
+    ++replayControls.paceChanges;
+}
+EMSCRIPTEN_KEEPALIVE void tavlik_replay_pause(int paused) {
+    replayControls.paused = paused != 0;
+    ++replayControls.paceChanges;
+}
+EMSCRIPTEN_KEEPALIVE void tavlik_replay_seek(double poll) {
+    if (page != nullptr) page->sound.stopSound();
+    replayControls.seekTo = static_cast<std::uint64_t>(std::max(1.0, poll));
+}
+// The replay as the bar shows it: 0 poll, 1 last poll, 2 the game's time in ms, 3 speed,
+// 4 paused, 5 jumping, 6 held at a poll by the pause; -1 when the page plays no replay.
+EMSCRIPTEN_KEEPALIVE double tavlik_replay_state(int field) {
+    if (!replaying || page == nullptr) return -1;
+    switch (field) {
+    case 0: return static_cast<double>(page->page.polls());
+    case 1: return static_cast<double>(replayControls.lastPoll);
+    case 2: return static_cast<double>(replayControls.gameNanos) / 1e6;
+    case 3: return replayControls.speed;
+    case 4: return replayControls.paused ? 1 : 0;
+    case 5: return replayControls.seekTo ? 1 : 0;
+    case 6: return replayControls.held ? 1 : 0;
+    default: return -1;
+    }
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -85,7 +118,9 @@ int main(int argc, char** argv) {
         page = &platform;
         // The page opened with a game's link: the page's script has unpacked its recording.
         if (argc == 3 && std::string(argv[1]) == "--replay") {
-            status = web::replayOnPage(platform, argv[2], replayLines);
+            replaying = true;
+            status = web::replayOnPage(platform, argv[2], replayControls, replayLines);
+            replaying = false;
         } else {
             mazes::MazeCatalogue catalogue;
             support::RandomSource random;

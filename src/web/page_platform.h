@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "live/real_time_clock.h"
@@ -23,8 +24,8 @@ public:
     explicit PagePlatform(bool daily) : time_(daily, std::nullopt, systemTime_, systemDate_) {}
 
     console::Console& console() override { return page; }
-    support::Clock& clock() override { return clock_; }
-    sound::ToneDevice& tones() override { return sound; }
+    support::Clock& clock() override { return replayClock != nullptr ? *replayClock : clock_; }
+    sound::ToneDevice& tones() override { return replayTones != nullptr ? *replayTones : sound; }
     support::TimeOfDay& timeOfDay() override { return run != nullptr ? run->timeOfDay() : time_; }
     void gameEnded(const platform::GameSummary& summary) override {
         // The recording keeps the game with its recording; a replayed game is no game of the
@@ -45,6 +46,15 @@ public:
     // The time of day each start-up reads (the system's, or a daily's), which the recording
     // reads in turn.
     support::TimeOfDay& startUpTime() { return time_; }
+    // A replay's own pace and sound, whose viewer sets the speed (src/web/page_replay.cpp).
+    support::Clock* replayClock = nullptr;
+    sound::ToneDevice* replayTones = nullptr;
+    // The console as new, where the clocks and the sound still find it: a replay that jumps
+    // back starts its game over.
+    void freshConsole() {
+        std::destroy_at(&page);
+        std::construct_at(&page);
+    }
 
 private:
     live::RealTimeClock clock_{page};

@@ -93,7 +93,7 @@ const TavlikControls = (() => {
   // not is a tap.
   let touch = null;
   function onPointerDown(event) {
-    if (event.pointerType === 'mouse' || event.target.closest('button, a')) return;
+    if (event.pointerType === 'mouse' || event.target.closest('button, a, input, select')) return;
     touch = { id: event.pointerId, x: event.clientX, y: event.clientY, swiped: false };
   }
   function onPointerMove(event) {
@@ -127,7 +127,10 @@ const TavlikControls = (() => {
     // Nothing a finger does scrolls, zooms or selects: touch-action does it where it is
     // honoured; the rest is stopped here.
     for (const name of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu', 'selectstart']) {
-      document.addEventListener(name, (event) => { if (event.target.tagName !== 'A') event.preventDefault(); }, { passive: false });
+      // A link and a replay's seek bar keep what a finger does to them.
+      document.addEventListener(name, (event) => {
+        if (event.target.tagName !== 'A' && event.target.tagName !== 'INPUT') event.preventDefault();
+      }, { passive: false });
     }
     coarse.addEventListener('change', changed);
   }

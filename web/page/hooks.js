@@ -16,6 +16,9 @@ const TavlikHooks = (() => {
       // The keys that touch and the pad have typed, the last 64, as byte strings.
       typed: () => page.typed(),
       polls: () => (ready() ? Module._tavlik_polls() : null),
+      // A replay's poll, last poll, game time (ms), speed (0: fastest), paused (asked), held
+      // (paused at a poll) and seeking; null when the page plays none.
+      replay: TavlikReplay.state,
       // The sound events stamped so far (at most the first 20,000), or null where no test
       // asked for them before the page loaded.
       soundLog: TavlikSound.log,

@@ -33,7 +33,7 @@ const TavlikPage = (() => {
 
   function onKey(event) {
     TavlikSound.start();
-    if (TavlikKeys.browserKeeps(event) || exitStatus !== null) return;
+    if (TavlikKeys.browserKeeps(event) || exitStatus !== null || TavlikReplay.owns(event)) return;
     TavlikControls.keySeen(event);
     const bytes = TavlikKeys.keyBytes(event);
     event.preventDefault();
@@ -112,6 +112,7 @@ const TavlikPage = (() => {
   };
   TavlikControls.install({ type: typeOther, arrows });
   TavlikGamepad.install({ type: typeOther, arrows });
+  TavlikReplay.install({ ready: () => ready && exitStatus === null });
   TavlikHooks.install({ ready: () => ready, exitStatus: () => exitStatus, typed: () => typedKept.slice() });
   TavlikScreen.layout();
 

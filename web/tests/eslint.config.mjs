@@ -7,7 +7,7 @@ import globals from 'globals';
 
 const pageObjects = Object.fromEntries(
   ['TavlikScreen', 'TavlikKeys', 'TavlikWaits', 'TavlikSound', 'TavlikControls', 'TavlikGamepad', 'TavlikHooks', 'TavlikLinks',
-   'TavlikRecordings', 'TavlikSubmit', 'TavlikPage']
+   'TavlikReplay', 'TavlikRecordings', 'TavlikSubmit', 'TavlikPage']
     .map((name) => [name, 'readonly']));
 
 export default [
