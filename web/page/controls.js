@@ -35,18 +35,21 @@ const TavlikControls = (() => {
       gotcha: () => 'Space goes on.',
       again: () => 'Y plays again; N ends.',
       anykey: () => 'Any key goes on.',
+      replay: () => 'A replay: no key steers; Esc ends it.',
     },
     touch: {
       play: () => 'Swipe on the maze, or press the pad, to steer' + (arrows() ? '; P pauses' : '') + '; Esc ends.',
       gotcha: () => 'Tap Space to go on.',
       again: () => 'Tap Y to play again, N to end.',
       anykey: () => 'Tap the screen to go on.',
+      replay: () => 'A replay: nothing steers; Esc ends it.',
     },
     pad: {
       play: () => 'D-pad or stick steers' + (arrows() ? '; Start pauses' : '') + '; Back ends.',
       gotcha: () => 'A goes on.',
       again: () => 'A plays again; B ends.',
       anykey: () => 'A goes on.',
+      replay: () => 'A replay: nothing steers; Back ends it.',
     },
   };
 
@@ -59,8 +62,11 @@ const TavlikControls = (() => {
       if (button.hidden !== hidden) button.hidden = hidden;
     }
     const words = padName ? WORDS.pad : coarse.matches ? WORDS.touch : WORDS.keys;
-    const line = (screen in words ? words[screen]() : '') + (padName ? ' (' + padName + ')' : '');
-    const offerArrows = arrowSeen && !arrows() && screen === 'play';
+    // A replay takes no steering, whatever screen it shows.
+    const replaying = document.body.classList.contains('replaying');
+    const shown = replaying ? 'replay' : screen;
+    const line = (shown in words ? words[shown]() : '') + (padName ? ' (' + padName + ')' : '');
+    const offerArrows = arrowSeen && !arrows() && shown === 'play';
     // The DOM only when the words change: a present comes several times a second.
     if (line === shownLine && offerArrows === shownOffer) return;
     shownLine = line;

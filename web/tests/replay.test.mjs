@@ -135,6 +135,8 @@ describe('a replay in the page', () => {
       const now = await replay(page);
       assert.ok(Math.abs(now.poll - now.lastPoll / 2) < now.lastPoll / 10, `${how}: at ${now.poll} of ${now.lastPoll}`);
       assert.equal(await page.textContent('#replay-at'), `poll ${now.poll} of ${now.lastPoll}`);
+      // The help line says what a replay takes, not how to steer.
+      assert.match(await page.textContent('#help'), /^A replay: .* Esc ends it\.$/, how);
       assert.deepEqual(page.errors, [], how);
       await page.close();
     }
