@@ -127,8 +127,8 @@ void PulseOutput::onContextState(pa_context* context, void* self) {
 }
 
 void PulseOutput::openStream() {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kSampleRate), 1};
-    stream_ = pa_stream_new(context_, "Tavlik", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kSampleRate), 1};
+    stream_ = pa_stream_new(context_, "Tavlik", &sampleFormat, nullptr);
     if (stream_ == nullptr) return;
     pa_stream_set_state_callback(stream_, onStreamState, this);
     pa_stream_set_write_callback(stream_, onWrite, this);
