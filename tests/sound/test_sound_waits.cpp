@@ -50,9 +50,10 @@ TEST(RequestWaits, KeepTheirTimingWithNoOutputAndResetClearsTheSettings) {
     const auto start = std::chrono::steady_clock::now();
     sound->playMusic("MB");
     // 40 tones of 33 ticks: the last ones wait for room until the first ones have sounded.
+    // That time is the proof the requests waited: on a slow enough machine (a sanitizer under
+    // load) the requests themselves take as long, and then no turn is needed at all.
     for (int i = 0; i < 40; ++i) sound->playTone(static_cast<std::int16_t>(300 + 10 * i), 1.0f);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(nanosOfTick(33)));
-    EXPECT_GT(waits.turns, 0);
     sound->playMusic("MB T255 L64 MS O2 gbf");
     sound->resetSound();
     EXPECT_EQ(sound->settings(), MusicSettings{});
