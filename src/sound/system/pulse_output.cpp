@@ -94,19 +94,20 @@ void PulseOutput::retryLater() {
     if (!everReady_) refused_.store(true, std::memory_order_release);
     if (retry_ != nullptr || retriesLeft_ <= 0) return;
     --retriesLeft_;
+    retry_ = startTimer(kRetry, [](pa_mainloop_api* loopApi, pa_time_event* event, const struct timeval*, void* self) {
+        auto& output = *static_cast<PulseOutput*>(self);
+        loopApi->time_free(event);
+        output.retry_ = nullptr;
+        output.connect();
+    });
+}
+
+pa_time_event* PulseOutput::startTimer(std::chrono::steady_clock::duration wait, TimerFired fire) {
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-    timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when),
-                   static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(kRetry).count()));
-    retry_ = api->time_new(
-        api, &when,
-        [](pa_mainloop_api* loopApi, pa_time_event* event, const struct timeval*, void* self) {
-            auto& output = *static_cast<PulseOutput*>(self);
-            loopApi->time_free(event);
-            output.retry_ = nullptr;
-            output.connect();
-        },
-        this);
+    timeval at{};
+    pa_timeval_add(pa_gettimeofday(&at),
+                   static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(wait).count()));
+    return api->time_new(api, &at, fire, this);
 }
 
 void PulseOutput::onContextState(pa_context* context, void* self) {
@@ -169,20 +170,14 @@ void PulseOutput::write(std::size_t bytes) {
 
 void PulseOutput::uncorkAt(std::chrono::steady_clock::time_point when) {
     dropUncorkTimer();
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-    timeval at{};
     const auto wait = std::max(when - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
-    pa_timeval_add(pa_gettimeofday(&at),
-                   static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(wait).count()));
-    uncorkTimer_ = api->time_new(
-        api, &at,
-        [](pa_mainloop_api* loopApi, pa_time_event* event, const struct timeval*, void* self) {
+    uncorkTimer_ =
+        startTimer(wait, [](pa_mainloop_api* loopApi, pa_time_event* event, const struct timeval*, void* self) {
             auto& output = *static_cast<PulseOutput*>(self);
             loopApi->time_free(event);
             output.uncorkTimer_ = nullptr;
             output.uncork();
-        },
-        this);
+        });
 }
 
 void PulseOutput::dropUncorkTimer() {

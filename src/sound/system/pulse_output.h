@@ -8,6 +8,8 @@ struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 struct pa_time_event;
+struct pa_mainloop_api;
+struct timeval;
 
 namespace tavlik::sound {
 
@@ -50,6 +52,9 @@ private:
     void uncork();
     void uncorkAt(std::chrono::steady_clock::time_point when);
     void dropUncorkTimer();
+    // A one-shot timer on the loop, `wait` from now; `fire` is handed this output.
+    using TimerFired = void (*)(pa_mainloop_api*, pa_time_event*, const timeval*, void*);
+    pa_time_event* startTimer(std::chrono::steady_clock::duration wait, TimerFired fire);
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
